@@ -1,8 +1,61 @@
 // The sea: the shadow pass from the light and the animated water surface.
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "Application.h"
+#include "gl/MatrixStack.h"
+#include "gl/Program.h"
+#include "gl/Shape.h"
 
-void Application::initShadowMap() {}
+namespace {
+// The water plane spans -1..1 in x and z; the swell's period is defined on this scale.
+constexpr float SeaScale = 300.0f;
+constexpr int WaterMaterial = 9;
+}  // namespace
 
-void Application::renderDepthPass() {}
+void Application::initShadowMap() {
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
+  shadowMap.init(width, height);
+  shadowMap.initShader();
+}
 
-void Application::drawWater(std::shared_ptr<MatrixStack> /*Model*/) {}
+void Application::renderDepthPass() {
+  auto Model = std::make_shared<MatrixStack>();
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
+  // A minimised window has nothing to shade, and a map that was never made cannot be drawn into.
+  if (width <= 0 || height <= 0 || shadowMap.depthMapFBO == 0) {
+    return;
+  }
+  // The map keeps the size of the last real resize, which is the size to draw at.
+  glViewport(0, 0, shadowMap.getWidth(), shadowMap.getHeight());
+
+  const glm::vec3 lightTarget = camera.lookAtPoint;
+  const glm::vec3 lightPos = camera.eye + 3.0f * camera.up - glm::vec3(8.0f, 0.0f, 0.0f);
+  shadowMap.beginPass(lightPos, lightTarget);
+  if (shadowMap.canDrawCasters()) {
+    drawBoat(Model, true, false);
+    drawLighthouse(lighthouseCell.x, lighthouseCell.z, Model, true, false);
+    drawTentacles(Model, true, true, false);
+    drawRocks(Model, true, true, false);
+  }
+  shadowMap.endPass();
+}
+
+void Application::drawWater(std::shared_ptr<MatrixStack> Model) {
+  if (!waterShape || !waveShader || !waveShader->isLinked()) {
+    return;
+  }
+  waveShader->bind();
+  shadowMap.bindTexture(waveShader);
+  setMaterial(WaterMaterial, waveShader);
+  Model->pushMatrix();
+  Model->scale(glm::vec3(SeaScale, 1.0f, SeaScale));
+  setModel(waveShader, Model);
+  waterShape->draw(waveShader, false);
+  Model->popMatrix();
+  waveShader->unbind();
+  shadowMap.unbindTexture();
+}
