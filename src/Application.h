@@ -14,6 +14,8 @@
 #include "Gamepad.h"
 #include "ResourceNames.h"
 #include "WindowManager.h"
+#include "player/Settings.h"
+#include "player/SettingsMenu.h"
 #include "render/Lightning.h"
 #include "render/Rain.h"
 #include "render/SeaTiles.h"
@@ -155,7 +157,16 @@ class Application final : public EventCallbacks {
   // tentacles, the timer and the lightning schedule hold still while sea and sky move on, and
   // the music plays on more quietly. Only a race in progress can be paused.
   void setPaused(bool pause);
+  // The pause screen: the notice over the settings list.
   void drawPauseNotice(int width, int height);
+
+  // The player's settings list: on the pause screen, and on the title screen after O.
+  bool settingsListShown() const;
+  // Takes a key press while the list is shown; false for keys the list does not use.
+  bool settingsListKey(int key);
+  void drawSettingsList(int width, int height);
+  // Gives each sound engine the player's level for it (nothing while muted).
+  void applySoundSettings();
   // Reads the first connected gamepad and turns it into the keys it stands for; once a frame.
   void pollGamepad();
 
@@ -268,6 +279,9 @@ class Application final : public EventCallbacks {
 
   bool paused = false;
   float musicVolumeBeforePause = 0.0f;
+  PlayerSettings settings;
+  SettingsMenu settingsMenu;
+  bool settingsOpenOnTitle = false;
   PadHeld padWasHeld;
   GamepadButtons gamepadButtons;
 };

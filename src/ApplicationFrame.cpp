@@ -22,6 +22,8 @@ constexpr float QuadVertices[] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, 
 constexpr glm::vec3 TextWhite{1.0f, 1.0f, 1.0f};
 constexpr const char* StartPromptText = "Press 'Enter' to start.";
 constexpr const char* TitleText = "Galeskerry";
+constexpr const char* SettingsHintText = "O: sound, mouse and display settings";
+constexpr const char* SettingsHeading = "Settings";
 // The projection's angle is passed as radians: a vertical field of view of about 58 degrees.
 constexpr float ProjectionAngle = 45.0f;
 constexpr float NearPlane = 0.01f;
@@ -377,9 +379,13 @@ void Application::drawScreenText(int width, int height) {
     drawCentred(StartPromptText, textScale, 0.5f * fullHeight);
   } else if (gameState == Intro) {
     intro(width, height);
+  } else if (gameState == Title && settingsOpenOnTitle) {
+    drawCentred(SettingsHeading, textScale, 0.78f * fullHeight);
+    drawSettingsList(width, height);
   } else if (gameState == Title) {
     drawCentred(TitleText, 1.5f * textScale, 0.5f * fullHeight);
     drawCentred(StartPromptText, 0.8f * textScale, 0.2f * fullHeight);
+    drawCentred(SettingsHintText, 0.45f * textScale, 0.1f * fullHeight);
   } else if (gameState == Playing) {
     drawHUD(width, height);
     if (paused) {

@@ -18,6 +18,17 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_ESCAPE && pressed) {
     glfwSetWindowShouldClose(window, GL_TRUE);
   }
+  // While the settings list is shown, Enter and the arrow keys act on it alone; W, S, A and D
+  // move on it too, and still set their held flags, which a frozen race ignores.
+  const bool onSettingsList = pressed && settingsListShown() && settingsListKey(key);
+  if (key == GLFW_KEY_M && pressed) {
+    settings.muted = !settings.muted;
+    applySoundSettings();
+  }
+  if (key == GLFW_KEY_O && pressed && gameState == Title) {
+    settingsOpenOnTitle = !settingsOpenOnTitle;
+    settingsMenu.reset();
+  }
   if (key == GLFW_KEY_1 && pressed) {
     GLFWwindow* handle = windowManager->getHandle();
     const bool captured = glfwGetInputMode(handle, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
@@ -55,7 +66,7 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_Q && released) {
     showBoxes = false;
   }
-  if (key == GLFW_KEY_ENTER && pressed) {
+  if (key == GLFW_KEY_ENTER && pressed && !onSettingsList) {
     if (gameState == StartPrompt) {
       gameState = Intro;
     } else if (gameState == Intro) {
@@ -63,8 +74,6 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
     } else if (gameState == Title) {
       gameState = Playing;
       resetGame(height, width);
-    } else if (paused) {
-      setPaused(false);
     }
   }
   if (key == GLFW_KEY_P && pressed) {
@@ -72,6 +81,67 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   }
   if (key == GLFW_KEY_F11 && pressed) {
     windowManager->toggleFullscreen();
+  }
+}
+
+bool Application::settingsListShown() const {
+  return paused || (gameState == Title && settingsOpenOnTitle);
+}
+
+bool Application::settingsListKey(int key) {
+  MenuInput input = MenuInput::Act;
+  switch (key) {
+    case GLFW_KEY_UP:
+    case GLFW_KEY_W:
+      input = MenuInput::Up;
+      break;
+    case GLFW_KEY_DOWN:
+    case GLFW_KEY_S:
+      input = MenuInput::Down;
+      break;
+    case GLFW_KEY_LEFT:
+    case GLFW_KEY_A:
+      input = MenuInput::Left;
+      break;
+    case GLFW_KEY_RIGHT:
+    case GLFW_KEY_D:
+      input = MenuInput::Right;
+      break;
+    case GLFW_KEY_ENTER:
+      input = MenuInput::Act;
+      break;
+    default:
+      return false;
+  }
+  switch (settingsMenu.handle(input, settings)) {
+    case MenuOutcome::SoundChanged:
+      applySoundSettings();
+      break;
+    case MenuOutcome::Resume:
+      setPaused(false);
+      settingsOpenOnTitle = false;
+      break;
+    case MenuOutcome::ToggleFullscreen:
+      windowManager->toggleFullscreen();
+      break;
+    case MenuOutcome::Quit:
+      glfwSetWindowShouldClose(windowManager->getHandle(), GL_TRUE);
+      break;
+    case MenuOutcome::Changed:
+    case MenuOutcome::Nothing:
+      break;
+  }
+  return true;
+}
+
+void Application::applySoundSettings() {
+  const std::pair<sound::SoundEngine*, int> levels[] = {{musicEngine, settings.musicVolume},
+                                                        {ambienceEngine, settings.stormVolume},
+                                                        {effectsEngine, settings.effectsVolume}};
+  for (const auto& [engine, percent] : levels) {
+    if (engine != nullptr) {
+      engine->setPlayerVolume(playerLevel(percent, settings.muted));
+    }
   }
 }
 
@@ -86,6 +156,7 @@ void Application::setPaused(bool pause) {
   const bool racing = gameState == Playing && !gameOver && !won;
   if (pause && !paused && racing) {
     paused = true;
+    settingsMenu.reset();
     musicVolumeBeforePause = musicEngine->getSoundVolume();
     musicEngine->setSoundVolume(PausedMusicLevel * musicVolumeBeforePause);
   } else if (!pause && paused) {
@@ -122,9 +193,10 @@ void Application::pollGamepad() {
   padWasHeld = held;
 
   const PadPressed pressed = gamepadButtons.pressedSince(state);
-  for (const auto& [wanted, key] : {std::pair{pressed.enter, GLFW_KEY_ENTER},
-                                    std::pair{pressed.restart, GLFW_KEY_R},
-                                    std::pair{pressed.pause, GLFW_KEY_P}}) {
+  for (const auto& [wanted, key] :
+       {std::pair{pressed.enter, GLFW_KEY_ENTER}, std::pair{pressed.restart, GLFW_KEY_R},
+        std::pair{pressed.pause, GLFW_KEY_P}, std::pair{pressed.up, GLFW_KEY_UP},
+        std::pair{pressed.down, GLFW_KEY_DOWN}}) {
     if (wanted) {
       keyCallback(window, key, 0, GLFW_PRESS, 0);
     }
@@ -168,9 +240,9 @@ void Application::cursorCallback(GLFWwindow* /*window*/, double xpos, double ypo
     lastY = static_cast<float>(height) / 2.0f;
     firstMouse = false;
   }
-  const float dx = static_cast<float>(xpos) - lastX;
-  const float dy = lastY - static_cast<float>(ypos);
+  const LookMotion motion =
+      lookMotion(settings, static_cast<float>(xpos) - lastX, lastY - static_cast<float>(ypos));
   lastX = static_cast<float>(xpos);
   lastY = static_cast<float>(ypos);
-  camera.mouseLook(dx, dy);
+  camera.mouseLook(motion.dx, motion.dy);
 }

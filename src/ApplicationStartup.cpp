@@ -89,6 +89,7 @@ Application::~Application() {
 void Application::startUp(WindowManager* manager, const std::string& resourceDir) {
   manager->setEventCallbacks(this);
   windowManager = manager;
+  applySoundSettings();
   initShadowMap();
   initQuad();
   initFramebuffer();

@@ -26,13 +26,16 @@ glm::vec3 bowOf(const glm::vec3& boatPos, const glm::vec3& boatDir) {
 }  // namespace
 
 StormLight Application::stormLight(const glm::vec3& eye) const {
-  // The second bolt of a pair shows, and flashes, only once the first has faded.
+  // The second bolt of a pair shows, and flashes, only once the first has faded. Softer
+  // lightning lights the scene once a pair, gently, with the first bolt: the second still
+  // shows but adds no light, so the light changes once every two seconds.
   const Lightning& shown = lightning1.getLifetime() > 0.0f ? lightning1 : lightning2;
-  const glm::vec3 towardsBolt = shown.getCentre() - eye;
+  const Lightning& lighting = settings.softerLightning ? lightning1 : shown;
+  const glm::vec3 towardsBolt = lighting.getCentre() - eye;
   const float distance = glm::length(towardsBolt);
   const glm::vec3 direction =
       distance > 0.0f ? towardsBolt / distance : glm::vec3(0.0f, 1.0f, 0.0f);
-  return {shown.flash(), direction};
+  return {settings.softerLightning ? lightning1.softFlash() : shown.flash(), direction};
 }
 
 float Application::bowSpray() const {

@@ -104,9 +104,26 @@ void Application::intro(int width, int height) {
 void Application::drawPauseNotice(int width, int height) {
   const float s = textScaleFor(width);
   const auto h = static_cast<float>(height);
-  textRenderer.renderCentred(textShader, "Paused", width, 0.55f * h, 1.2f * s, White);
-  textRenderer.renderCentred(textShader, "Press P or Enter to go on", width, 0.45f * h, 0.6f * s,
-                             White);
+  textRenderer.renderCentred(textShader, "Paused", width, 0.78f * h, 1.2f * s, White);
+  drawSettingsList(width, height);
+}
+
+void Application::drawSettingsList(int width, int height) {
+  // Under the notice or the heading, clear of the racing title above and the timer below.
+  constexpr float HintHeight = 0.7f;
+  constexpr float FirstLineHeight = 0.62f;
+  constexpr float LineSpacing = 0.054f;
+  const float s = textScaleFor(width);
+  const auto h = static_cast<float>(height);
+  const char* hint = settings.muted ? "Sound muted: M brings it back"
+                                    : "Up and down choose, left and right change, M mutes";
+  textRenderer.renderCentred(textShader, hint, width, HintHeight * h, 0.45f * s, White);
+  const bool fullscreen = windowManager != nullptr && windowManager->isFullscreen();
+  float y = FirstLineHeight * h;
+  for (const std::string& line : settingsMenu.lines(settings, fullscreen)) {
+    textRenderer.renderCentred(textShader, line, width, y, 0.55f * s, White);
+    y -= LineSpacing * h;
+  }
 }
 
 void Application::drawHUD(int width, int height) {
@@ -116,7 +133,7 @@ void Application::drawHUD(int width, int height) {
       textRenderer.setTextWidth(line.text, line.scale);
     }
     if (line.placement != Placement::Corner) {
-      x = (static_cast<float>(width) - textRenderer.textWidth) / 2.0f;
+      x = (static_cast<float>(width) - textRenderer.textWidth(line.text)) / 2.0f;
     }
     textRenderer.renderText(textShader, line.text, x, line.y, line.scale, White);
   }

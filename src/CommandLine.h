@@ -1,11 +1,13 @@
 #pragma once
 
-// The game's command line: the one optional resource directory, --help and --version, and the
-// one-line warning for a resource directory the game cannot use, so that a player who mistyped
+// The game's command line: the one optional resource directory, the player's starting settings,
+// --help and --version, and the one-line warning for a resource directory the game cannot use, so that a player who mistyped
 // it learns so before the messages of every file the game then fails to read.
 
 #include <optional>
 #include <string>
+
+#include "player/Settings.h"
 
 // Printed by --help and after an unknown option; the manual page galeskerry(6) says the same.
 extern const char* const UsageText;
@@ -13,17 +15,24 @@ extern const char* const UsageText;
 // The exit code for a command line the game does not understand.
 constexpr int UsageExitCode = 2;
 
-enum class CommandAction { Play, ShowHelp, ShowVersion, RejectUnknownOption };
+enum class CommandAction { Play, ShowHelp, ShowVersion, RejectUnknownOption, RejectValue };
 
 struct CommandLine {
   CommandAction action = CommandAction::Play;
   std::string resourceDir = "../resources";
   // The argument that was not understood, for RejectUnknownOption.
   std::string unknownOption;
+  // For RejectValue: one line naming the option and the values it takes.
+  std::string valueError;
+  PlayerSettings settings;
+  // The window opens fullscreen; from then on the window itself knows whether it is.
+  bool fullscreen = false;
 };
 
 // The resource directory is the first plain argument; further arguments are ignored. An argument
-// starting with '-' that is not a known option is never taken for a directory.
+// starting with '-' that is not a known option is never taken for a directory. An option's value
+// follows an '=' (--music-volume=60); a value that is missing, malformed or out of range stops
+// the parse with RejectValue.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // One line naming the resource directory when it does not exist or lacks the shader folder,

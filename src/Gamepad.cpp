@@ -24,6 +24,8 @@ PadPressed GamepadButtons::pressedSince(const GLFWgamepadstate& state) {
   pressed.enter = wentDown(GLFW_GAMEPAD_BUTTON_A);
   pressed.restart = wentDown(GLFW_GAMEPAD_BUTTON_B);
   pressed.pause = wentDown(GLFW_GAMEPAD_BUTTON_START);
+  pressed.up = wentDown(GLFW_GAMEPAD_BUTTON_DPAD_UP);
+  pressed.down = wentDown(GLFW_GAMEPAD_BUTTON_DPAD_DOWN);
   for (int button = 0; button <= GLFW_GAMEPAD_BUTTON_LAST; ++button) {
     previous[button] = state.buttons[button];
   }

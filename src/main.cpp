@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "galeskerry: unknown option %s\n\n", commandLine.unknownOption.c_str());
       std::fputs(UsageText, stderr);
       return UsageExitCode;
+    case CommandAction::RejectValue:
+      std::fprintf(stderr, "galeskerry: %s\nSee galeskerry --help for the options and their values.\n",
+                   commandLine.valueError.c_str());
+      return UsageExitCode;
     case CommandAction::Play:
       break;
   }
@@ -40,7 +44,11 @@ int main(int argc, char** argv) {
     delete windowManager;
     return 1;
   }
+  application->settings = commandLine.settings;
   application->startUp(windowManager, resourceDir);
+  if (commandLine.fullscreen) {
+    windowManager->toggleFullscreen();
+  }
 
   GLFWwindow* window = windowManager->getHandle();
   double lastTime = glfwGetTime();

@@ -1,6 +1,7 @@
 // Uploading a bolt's lines, fading it out and drawing its glow.
 #include "render/Lightning.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -17,6 +18,9 @@ constexpr float FlashFade = 0.1f;
 constexpr float RestrokeDelay = 0.2f;
 constexpr float RestrokeWidth = 0.05f;
 constexpr float RestrokeStrength = 0.4f;
+// The softened flash swells over this many seconds and has ebbed away when the bolt has faded.
+constexpr float SoftFlashRise = 0.3f;
+constexpr float FadeSeconds = 1.0f / FadeRate;
 constexpr GLsizeiptr BufferBytes =
     static_cast<GLsizeiptr>(BoltGeometry::FloatCount * sizeof(GLfloat));
 
@@ -29,6 +33,15 @@ float strikeFlash(float secondsSinceStrike) {
   const float restroke = (secondsSinceStrike - RestrokeDelay) / RestrokeWidth;
   return std::exp(-secondsSinceStrike / FlashFade) +
          RestrokeStrength * std::exp(-restroke * restroke);
+}
+
+float softStrikeFlash(float secondsSinceStrike) {
+  if (secondsSinceStrike < 0.0f || secondsSinceStrike >= FadeSeconds) {
+    return 0.0f;
+  }
+  const float rise = std::min(secondsSinceStrike / SoftFlashRise, 1.0f);
+  const float ebb = 1.0f - secondsSinceStrike / FadeSeconds;
+  return SoftFlashPeak * rise * rise * (3.0f - 2.0f * rise) * ebb;
 }
 
 Lightning::~Lightning() {
@@ -90,6 +103,13 @@ float Lightning::flash() const {
     return 0.0f;
   }
   return strikeFlash((1.0f - lifetime) / FadeRate);
+}
+
+float Lightning::softFlash() const {
+  if (geometry.segments().empty() || lifetime <= 0.0f) {
+    return 0.0f;
+  }
+  return softStrikeFlash((1.0f - lifetime) / FadeRate);
 }
 
 bool Lightning::canDraw() const { return VAO != 0 && programReady; }

@@ -18,6 +18,12 @@ class Program;
 // within a few tenths of a second, with a weaker second stroke down the same channel.
 float strikeFlash(float secondsSinceStrike);
 
+// The softened flash of a strike for players who asked for gentler lightning, the given seconds
+// after it: one glow that swells over a few tenths of a second and ebbs away over the bolt's
+// fade, with no second stroke, and never more than SoftFlashPeak of the full flash.
+constexpr float SoftFlashPeak = 0.12f;
+float softStrikeFlash(float secondsSinceStrike);
+
 class Lightning {
  public:
   Lightning() = default;
@@ -43,6 +49,8 @@ class Lightning {
   // few tenths of a second later, and nothing before the first strike. Follows the lifetime,
   // so it fades with the seconds simulated, not with frames.
   float flash() const;
+  // The same strike's softened flash (softStrikeFlash).
+  float softFlash() const;
   // The middle of the bolt: halfway between where it left the sky and where it met the sea.
   const glm::vec3& getCentre() const { return centre; }
   const BoltGeometry& getGeometry() const { return geometry; }

@@ -125,7 +125,7 @@ void TextRenderer::init(const std::string& text, float scale) {
   if (VAO == 0) {
     initQuadBuffer();
   }
-  textWidth = measureText(text, 0.8f * scale);
+  setTextWidth(text, 0.8f * scale);
 }
 
 void TextRenderer::loadFont() {
@@ -158,13 +158,18 @@ void TextRenderer::initQuadBuffer() {
 }
 
 void TextRenderer::setTextWidth(const std::string& text, float scale) {
-  textWidth = measureText(text, scale);
+  measuredWidths[text] = measureText(text, scale);
+}
+
+float TextRenderer::textWidth(const std::string& text) const {
+  const auto found = measuredWidths.find(text);
+  return found == measuredWidths.end() ? 0.0f : found->second;
 }
 
 void TextRenderer::renderCentred(const std::shared_ptr<Program>& prog, const std::string& text,
-                                 int width, float y, float scale, const glm::vec3& color) {
-  setTextWidth(text, scale);
-  renderText(prog, text, (static_cast<float>(width) - textWidth) / 2.0f, y, scale, color);
+                                 int width, float y, float scale, const glm::vec3& color) const {
+  const float measured = measureText(text, scale);
+  renderText(prog, text, (static_cast<float>(width) - measured) / 2.0f, y, scale, color);
 }
 
 const TextRenderer::Character* TextRenderer::find(char c) const {

@@ -39,17 +39,21 @@ class TextRenderer {
   // on alpha blending, and measures text at 0.8 × scale. Runs again at every restart, reusing
   // what was built.
   void init(const std::string& text, float scale);
+  // Measures text at scale and keeps the width for that text alone, so that measuring one line
+  // never moves another that is centred on its stored width.
   void setTextWidth(const std::string& text, float scale);
+  // The width last stored for this text; 0 when it was never measured.
+  float textWidth(const std::string& text) const;
   // The pen's travel while drawing text at scale; characters without a glyph add nothing.
   float measureText(const std::string& text, float scale) const;
   // Draws text with its baseline starting at pixel (x, y); draws nothing without a font or with
   // a program that failed to build.
   void renderText(const std::shared_ptr<Program>& prog, const std::string& text, float x, float y,
                   float scale, const glm::vec3& color) const;
-  // Measures text (setting textWidth, as setTextWidth does) and draws it centred across a
-  // window of the given width.
+  // Measures text and draws it centred across a window of the given width; no stored width is
+  // read or changed.
   void renderCentred(const std::shared_ptr<Program>& prog, const std::string& text, int width,
-                     float y, float scale, const glm::vec3& color);
+                     float y, float scale, const glm::vec3& color) const;
 
   bool hasGlyphs() const { return !characters.empty(); }
 
@@ -57,10 +61,10 @@ class TextRenderer {
   glm::mat4 projection{1.0f};
   GLuint VAO = 0;
   GLuint VBO = 0;
-  float textWidth = 0.0f;
 
  private:
   bool fontTried = false;
+  std::map<std::string, float> measuredWidths;
   GLuint atlasTexture = 0;
 
   void loadFont();

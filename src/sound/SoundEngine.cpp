@@ -30,6 +30,8 @@ namespace {
 // Well inside the play time of the buffers a stream keeps queued, so a refill is never late.
 constexpr std::chrono::milliseconds RefillInterval{10};
 
+float unitRange(float volume) { return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f; }
+
 // Called only inside a catch block: names the exception being handled.
 void reportCurrentException(const char* operation) noexcept {
   try {
@@ -128,17 +130,25 @@ class OpenAlEngine final : public SoundEngine {
   }
 
   void setSoundVolume(float volume) override {
-    const float clamped = volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
     const std::lock_guard<std::mutex> lock(mutex_);
-    volume_ = clamped;
-    for (const Voice& voice : voices_) {
-      alSourcef(voice.source, AL_GAIN, volume_);
-    }
+    volume_ = unitRange(volume);
+    applyGain();
   }
 
   float getSoundVolume() const override {
     const std::lock_guard<std::mutex> lock(mutex_);
     return volume_;
+  }
+
+  void setPlayerVolume(float volume) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    playerVolume_ = unitRange(volume);
+    applyGain();
+  }
+
+  float getPlayerVolume() const override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return playerVolume_;
   }
 
   bool isCurrentlyPlaying(const char* soundFileName) override {
@@ -174,7 +184,7 @@ class OpenAlEngine final : public SoundEngine {
       reportOnce("[sound] Cannot play '" + fileName + "': no free voice");
       return;
     }
-    alSourcef(source, AL_GAIN, volume_);
+    alSourcef(source, AL_GAIN, gain());
     Voice voice{fileName, source, std::move(playable.stream)};
     if (voice.stream) {
       voice.stream->startOn(source);
@@ -257,6 +267,16 @@ class OpenAlEngine final : public SoundEngine {
     return buffer;
   }
 
+  // Requires mutex_. What a voice of this engine is heard at.
+  float gain() const { return volume_ * playerVolume_; }
+
+  // Requires mutex_.
+  void applyGain() const {
+    for (const Voice& voice : voices_) {
+      alSourcef(voice.source, AL_GAIN, gain());
+    }
+  }
+
   // Requires mutex_. Sources are kept for reuse rather than deleted, so a one-shot restarted
   // every few seconds keeps using the same one.
   ALuint takeSource() {
@@ -334,6 +354,7 @@ class OpenAlEngine final : public SoundEngine {
   std::condition_variable wake_;
   bool stopping_ = false;
   float volume_ = 1.0f;
+  float playerVolume_ = 1.0f;
   std::vector<Voice> voices_;
   std::vector<ALuint> idleSources_;
 

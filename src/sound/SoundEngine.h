@@ -16,6 +16,10 @@ class SoundEngine {
   // Master volume 0..1 for the sounds already playing on this engine and those started later.
   virtual void setSoundVolume(float volume) = 0;
   virtual float getSoundVolume() const = 0;
+  // The listener's own level 0..1 for this engine, applied on top of the master volume: what is
+  // heard is their product, so a later setSoundVolume cannot undo the player's choice.
+  virtual void setPlayerVolume(float volume) = 0;
+  virtual float getPlayerVolume() const = 0;
   // True while a sound started from this file name is still playing on this engine.
   virtual bool isCurrentlyPlaying(const char* soundFileName) = 0;
   virtual void grab() = 0;

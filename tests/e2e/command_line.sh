@@ -15,11 +15,15 @@ window_failure="Galeskerry could not open its OpenGL 3.3 window; see the message
 cases=(
   "--bogus|2|galeskerry: unknown option --bogus|"
   "-x|2|galeskerry: unknown option -x|"
-  "$resource_dir --fullscreen|2|galeskerry: unknown option --fullscreen|"
+  "$resource_dir --windowed|2|galeskerry: unknown option --windowed|"
+  "--music-volume=150 $resource_dir|2|galeskerry: --music-volume=150 is out of range: --music-volume takes a whole number from 0 to 100|"
+  "--mouse-speed|2|galeskerry: --mouse-speed needs a value: --mouse-speed=N with N a number from 0.25 to 4|"
+  "--storm-volume=loud|2|galeskerry: --storm-volume=loud is not a whole number from 0 to 100|"
+  "--music-volume=40 --mute --mouse-speed=0.5 --invert-mouse --softer-lightning $resource_dir|1|$window_failure|resource directory"
   "/nonexistent/sea|1|Galeskerry: resource directory /nonexistent/sea not found$hint|"
   "$scratch/no-shaders|1|Galeskerry: resource directory $scratch/no-shaders has no shaders folder$hint|"
   "$resource_dir|1|$window_failure|resource directory"
-  "--help|0|Usage: galeskerry [RESOURCE_DIR]|unknown option"
+  "--help|0|Usage: galeskerry [OPTION]... [RESOURCE_DIR]|unknown option"
 )
 
 failed=0
@@ -35,7 +39,9 @@ for case in "${cases[@]}"; do
     problems+=("says '$forbidden_text'")
   fi
   case "$expected_status" in
-    2) grep -qxF "Usage: galeskerry [RESOURCE_DIR]" <<<"$output" || problems+=("no usage")
+    2) grep -qxF "Usage: galeskerry [OPTION]... [RESOURCE_DIR]" <<<"$output" ||
+         grep -qxF "See galeskerry --help for the options and their values." <<<"$output" ||
+         problems+=("no usage")
        grep -qxF "$window_failure" <<<"$output" && problems+=("tried to open the window") ;;
     1) # The game goes on after naming the directory: the window's failure comes after it.
        grep -qxF "$window_failure" <<<"$output" || problems+=("did not go on to open the window")

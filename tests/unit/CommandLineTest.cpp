@@ -37,7 +37,7 @@ TEST(CommandLine, ReadsOptionsAndTheResourceDirectory) {
       {{"--bogus"}, CommandAction::RejectUnknownOption, "../resources", "--bogus"},
       {{"-x"}, CommandAction::RejectUnknownOption, "../resources", "-x"},
       {{"-"}, CommandAction::RejectUnknownOption, "../resources", "-"},
-      {{"/opt/sea", "--fullscreen"}, CommandAction::RejectUnknownOption, "/opt/sea", "--fullscreen"},
+      {{"/opt/sea", "--windowed"}, CommandAction::RejectUnknownOption, "/opt/sea", "--windowed"},
       {{"./-odd-name"}, CommandAction::Play, "./-odd-name", ""},
   };
   for (const auto& c : cases) {
@@ -49,6 +49,88 @@ TEST(CommandLine, ReadsOptionsAndTheResourceDirectory) {
     EXPECT_EQ(commandLine.resourceDir, c.resourceDir);
     EXPECT_EQ(commandLine.unknownOption, c.unknownOption);
   }
+}
+
+// Each setting's option: valid values land in the settings, anything else names the option and
+// what it takes, and stops the game before anything starts.
+TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string error;  // empty: accepted
+    PlayerSettings expected;
+    bool fullscreen = false;
+  };
+  const auto settingsWith = [](void (*change)(PlayerSettings&)) {
+    PlayerSettings settings;
+    change(settings);
+    return settings;
+  };
+  const PlayerSettings defaults;
+  const std::string volumes = "a whole number from 0 to 100";
+  const std::string speeds = "a number from 0.25 to 4";
+  const std::vector<Case> cases{
+      {{"--music-volume=40"}, "", settingsWith([](PlayerSettings& s) { s.musicVolume = 40; })},
+      {{"--music-volume=0"}, "", settingsWith([](PlayerSettings& s) { s.musicVolume = 0; })},
+      {{"--storm-volume=100"}, "", settingsWith([](PlayerSettings& s) { s.stormVolume = 100; })},
+      {{"--effects-volume=7"}, "", settingsWith([](PlayerSettings& s) { s.effectsVolume = 7; })},
+      {{"--mouse-speed=0.25"}, "", settingsWith([](PlayerSettings& s) { s.mouseSpeed = 0.25f; })},
+      {{"--mouse-speed=4"}, "", settingsWith([](PlayerSettings& s) { s.mouseSpeed = 4.0f; })},
+      {{"--mouse-speed=1.5"}, "", settingsWith([](PlayerSettings& s) { s.mouseSpeed = 1.5f; })},
+      {{"--mute"}, "", settingsWith([](PlayerSettings& s) { s.muted = true; })},
+      {{"--invert-mouse"}, "", settingsWith([](PlayerSettings& s) { s.invertMouse = true; })},
+      {{"--softer-lightning"}, "",
+       settingsWith([](PlayerSettings& s) { s.softerLightning = true; })},
+      {{"--fullscreen"}, "", defaults, true},
+      {{"--music-volume=101"}, "--music-volume=101 is out of range: --music-volume takes " + volumes,
+       defaults},
+      {{"--storm-volume=-1"}, "--storm-volume=-1 is not " + volumes, defaults},
+      {{"--effects-volume=50.5"}, "--effects-volume=50.5 is not " + volumes, defaults},
+      {{"--music-volume=loud"}, "--music-volume=loud is not " + volumes, defaults},
+      {{"--music-volume="}, "--music-volume needs a value: --music-volume=N with N " + volumes,
+       defaults},
+      {{"--storm-volume"}, "--storm-volume needs a value: --storm-volume=N with N " + volumes,
+       defaults},
+      {{"--mouse-speed=0.2"}, "--mouse-speed=0.2 is out of range: --mouse-speed takes " + speeds,
+       defaults},
+      {{"--mouse-speed=4.01"}, "--mouse-speed=4.01 is out of range: --mouse-speed takes " + speeds,
+       defaults},
+      {{"--mouse-speed=1e0"}, "--mouse-speed=1e0 is not " + speeds, defaults},
+      {{"--mouse-speed=1..5"}, "--mouse-speed=1..5 is not " + speeds, defaults},
+      {{"--mouse-speed=nan"}, "--mouse-speed=nan is not " + speeds, defaults},
+      {{"--mouse-speed"}, "--mouse-speed needs a value: --mouse-speed=N with N " + speeds,
+       defaults},
+      {{"--mute=yes"}, "--mute takes no value", defaults},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* argument : c.arguments) line += std::string(" ") + argument;
+    SCOPED_TRACE("galeskerry" + line);
+    const CommandLine commandLine = parse(c.arguments);
+    if (c.error.empty()) {
+      EXPECT_EQ(commandLine.action, CommandAction::Play);
+    } else {
+      EXPECT_EQ(commandLine.action, CommandAction::RejectValue);
+    }
+    EXPECT_EQ(commandLine.valueError, c.error);
+    EXPECT_EQ(commandLine.settings.musicVolume, c.expected.musicVolume);
+    EXPECT_EQ(commandLine.settings.stormVolume, c.expected.stormVolume);
+    EXPECT_EQ(commandLine.settings.effectsVolume, c.expected.effectsVolume);
+    EXPECT_EQ(commandLine.settings.mouseSpeed, c.expected.mouseSpeed);
+    EXPECT_EQ(commandLine.settings.muted, c.expected.muted);
+    EXPECT_EQ(commandLine.settings.invertMouse, c.expected.invertMouse);
+    EXPECT_EQ(commandLine.settings.softerLightning, c.expected.softerLightning);
+    EXPECT_EQ(commandLine.fullscreen, c.fullscreen);
+  }
+}
+
+TEST(CommandLine, SettingsMixWithTheResourceDirectory) {
+  const CommandLine commandLine =
+      parse({"--music-volume=30", "/opt/sea", "--mute", "--mouse-speed=2"});
+  EXPECT_EQ(commandLine.action, CommandAction::Play);
+  EXPECT_EQ(commandLine.resourceDir, "/opt/sea");
+  EXPECT_EQ(commandLine.settings.musicVolume, 30);
+  EXPECT_TRUE(commandLine.settings.muted);
+  EXPECT_EQ(commandLine.settings.mouseSpeed, 2.0f);
 }
 
 class ResourceDirectoryWarning : public ::testing::Test {

@@ -70,6 +70,8 @@ TEST(Gamepad, ButtonsActOnceWhenTheyGoDown) {
       {-1, {false, false, false}},                        // released
       {GLFW_GAMEPAD_BUTTON_B, {false, true, false}},      // east: R
       {GLFW_GAMEPAD_BUTTON_START, {false, false, true}},  // Start: pause
+      {GLFW_GAMEPAD_BUTTON_DPAD_UP, {false, false, false, true, false}},
+      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, {false, false, false, false, true}},
       {GLFW_GAMEPAD_BUTTON_X, {false, false, false}},     // unbound
   };
   GamepadButtons buttons;
@@ -83,6 +85,8 @@ TEST(Gamepad, ButtonsActOnceWhenTheyGoDown) {
     EXPECT_EQ(pressed.enter, steps[i].expected.enter);
     EXPECT_EQ(pressed.restart, steps[i].expected.restart);
     EXPECT_EQ(pressed.pause, steps[i].expected.pause);
+    EXPECT_EQ(pressed.up, steps[i].expected.up);
+    EXPECT_EQ(pressed.down, steps[i].expected.down);
   }
 }
 
