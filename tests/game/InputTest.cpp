@@ -124,3 +124,27 @@ TEST_F(InputTest, TheFirstCursorEventMeasuresFromTheWindowCentre) {
   app->scrollCallback(window, 0.0, -1.5);
   EXPECT_EQ(capturedStdout.stop(), "-1.5\n");
 }
+
+// The player's mouse speed scales the look and inversion flips it up and down; the first event
+// after a reset still measures from the window's centre.
+TEST_F(InputTest, MouseSpeedAndInversionShapeTheLook) {
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  const struct {
+    float speed;
+    bool inverted;
+    float pitchFactor;
+  } cases[] = {{1.0f, false, 1.0f}, {0.5f, false, 0.5f}, {2.0f, true, -2.0f}, {0.25f, true, -0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.speed) + (c.inverted ? " inverted" : ""));
+    app->settings.mouseSpeed = c.speed;
+    app->settings.invertMouse = c.inverted;
+    app->camera.pitch = 0.0f;
+    const float yawBefore = app->camera.yaw;
+    app->firstMouse = true;
+    app->cursorCallback(window, width / 2.0 + 40.0, height / 2.0 - 40.0);
+    EXPECT_FLOAT_EQ(app->camera.pitch, c.pitchFactor * 40.0f * 0.25f * 1.4137163f / 240.0f);
+    EXPECT_NEAR(app->camera.yaw - yawBefore, c.speed * 0.25f * 40.0f / 320.0f * swell::Pi, 1e-5f);
+  }
+}

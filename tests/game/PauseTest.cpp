@@ -82,3 +82,46 @@ TEST_F(PauseTest, LosingTheFocusPausesAndEnterOrXEndsThePause) {
   EXPECT_FALSE(app->paused);
   EXPECT_FALSE(app->gameOver);
 }
+
+TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
+  startRun();
+  press(GLFW_KEY_P);
+  for (int line = 0; line < 8; ++line) {
+    press(GLFW_KEY_S);
+    release(GLFW_KEY_S);
+  }
+  EXPECT_EQ(app->settingsMenu.chosen(), MenuLine::Quit);
+  EXPECT_FALSE(app->keyS) << "a key let go on the list is not held";
+  press(GLFW_KEY_ENTER);
+  EXPECT_TRUE(glfwWindowShouldClose(window)) << "Quit on the list";
+  glfwSetWindowShouldClose(window, GLFW_FALSE);
+
+  // Each pause opens the list on Resume, so Enter ends it as before.
+  press(GLFW_KEY_P);
+  EXPECT_FALSE(app->paused);
+  press(GLFW_KEY_P);
+  EXPECT_EQ(app->settingsMenu.chosen(), MenuLine::Resume);
+  press(GLFW_KEY_ENTER);
+  EXPECT_FALSE(app->paused);
+
+  // During a race the same keys steer, and the settings stay as they were.
+  press(GLFW_KEY_DOWN);
+  press(GLFW_KEY_LEFT);
+  EXPECT_EQ(app->settings.musicVolume, 100);
+}
+
+TEST_F(PauseTest, OOnTheTitleOpensTheListAndEnterActsOnIt) {
+  app->gameState = Title;
+  press(GLFW_KEY_O);
+  ASSERT_TRUE(app->settingsListShown());
+  press(GLFW_KEY_DOWN);
+  press(GLFW_KEY_LEFT);
+  EXPECT_EQ(app->settings.musicVolume, 90);
+  press(GLFW_KEY_UP);
+  press(GLFW_KEY_ENTER);
+  EXPECT_EQ(app->gameState, Title) << "Resume closes the list; the race has not started";
+  EXPECT_FALSE(app->settingsListShown());
+  press(GLFW_KEY_ENTER);
+  EXPECT_EQ(app->gameState, Playing);
+  EXPECT_EQ(app->settings.musicVolume, 90) << "the setting lasts into the race";
+}

@@ -38,6 +38,8 @@ class RecordingEngine final : public sound::SoundEngine {
     calls.push_back(text.str());
   }
   float getSoundVolume() const override { return volume; }
+  void setPlayerVolume(float level) override { playerVolume = level; }
+  float getPlayerVolume() const override { return playerVolume; }
   bool isCurrentlyPlaying(const char* soundFileName) override {
     const auto found = playing.find(soundFileName);
     return found != playing.end() && found->second > 0;
@@ -50,6 +52,7 @@ class RecordingEngine final : public sound::SoundEngine {
   std::map<std::string, int> playing;
   std::map<std::string, int> mostAtOnce;
   float volume = 1.0f;
+  float playerVolume = 1.0f;
 };
 
 using Calls = std::vector<std::string>;
@@ -257,6 +260,43 @@ TEST_F(SoundCues, TheStormNeverPlaysTwiceAtOnce) {
   EXPECT_EQ(app->gameState, Playing);
   EXPECT_TRUE(ambience.isCurrentlyPlaying(storm.c_str()));
   EXPECT_EQ(ambience.mostAtOnce[storm], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's levels reach the three engines from the pause list and M, and the cues that
+// follow still set their own volumes, which the engines multiply by the player's.
+TEST_F(SoundCues, ThePlayersLevelsReachTheirEnginesAndCuesKeepTheirOwn) {
+  startRun();
+  press(GLFW_KEY_P);
+  // Resume, Music, Storm, Thunder and stings.
+  const int keys[] = {GLFW_KEY_DOWN, GLFW_KEY_LEFT, GLFW_KEY_LEFT, GLFW_KEY_LEFT, GLFW_KEY_LEFT,
+                      GLFW_KEY_LEFT, GLFW_KEY_DOWN, GLFW_KEY_LEFT, GLFW_KEY_DOWN, GLFW_KEY_A};
+  for (const int key : keys) {
+    press(key);
+    release(key);
+  }
+  EXPECT_TRUE(app->paused) << "the list's keys do not end the pause";
+  EXPECT_FLOAT_EQ(music.playerVolume, 0.5f);
+  EXPECT_FLOAT_EQ(ambience.playerVolume, 0.9f);
+  EXPECT_FLOAT_EQ(effects.playerVolume, 0.9f);
+
+  press(GLFW_KEY_P);
+  clearCalls();
+  press(GLFW_KEY_X);
+  press(GLFW_KEY_R);
+  EXPECT_EQ(music.calls, (Calls{"stop", "stop", "play winter-cold.ogg looped", "volume 0.4"}));
+  EXPECT_FLOAT_EQ(music.playerVolume, 0.5f) << "a later cue leaves the player's level alone";
+
+  press(GLFW_KEY_M);
+  for (const RecordingEngine* engine : {&music, &ambience, &effects}) {
+    EXPECT_FLOAT_EQ(engine->playerVolume, 0.0f);
+  }
+  press(GLFW_KEY_M);
+  EXPECT_FLOAT_EQ(music.playerVolume, 0.5f);
+  EXPECT_FLOAT_EQ(ambience.playerVolume, 0.9f);
 }
 
 }  // namespace
