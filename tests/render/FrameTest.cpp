@@ -37,7 +37,8 @@ struct Image {
   }
 };
 
-// The box around the bright (text-coloured) pixels within rows [bottom, top].
+// The box around the bright (text-coloured) pixels within rows [bottom, top]: those whose every
+// channel reaches the threshold.
 struct Ink {
   int left = 1 << 30;
   int right = -1;
@@ -47,13 +48,13 @@ struct Ink {
   bool found() const { return right >= 0; }
 };
 
-Ink findInk(const Image& image, int bottom, int top) {
+Ink findInk(const Image& image, int bottom, int top, int threshold = 128) {
   Ink ink;
   int brightestSum = -1;
   for (int y = std::max(bottom, 0); y <= std::min(top, image.height - 1); ++y) {
     for (int x = 0; x < image.width; ++x) {
       const unsigned char* p = image.at(x, y);
-      if (std::min({p[0], p[1], p[2]}) < 128) {
+      if (std::min({p[0], p[1], p[2]}) < threshold) {
         continue;
       }
       ink.left = std::min(ink.left, x);
@@ -435,6 +436,19 @@ TEST_F(FrameTest, F11TogglesFullscreenAndTheFrameFollows) {
   image = renderFrame();
   EXPECT_EQ(image.width, GameWidth);
   EXPECT_EQ(image.height, GameHeight);
+
+  // The Fullscreen line of the pause list does the same.
+  app->gameState = Playing;
+  app->keyCallback(window, GLFW_KEY_P, 0, GLFW_PRESS, 0);
+  while (app->settingsMenu.chosen() != MenuLine::Fullscreen) {
+    app->keyCallback(window, GLFW_KEY_DOWN, 0, GLFW_PRESS, 0);
+  }
+  app->keyCallback(window, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+  waitForFramebufferSize(screen->width, screen->height);
+  EXPECT_TRUE(windowManager->isFullscreen());
+  app->keyCallback(window, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+  waitForFramebufferSize(GameWidth, GameHeight);
+  EXPECT_FALSE(windowManager->isFullscreen());
 }
 
 namespace {
@@ -552,6 +566,150 @@ TEST_F(FrameTest, AStrikeLightsTheSceneAndTheLightFallsBack) {
 
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The racing title stands where it was measured for the window whatever the pause screen draws
+// and measures: before a pause, during it, after it, and after a resize during a pause.
+TEST_F(FrameTest, TheRacingTitleKeepsItsPlaceThroughAPauseAndAResize) {
+  startGame();
+  windowManager->setEventCallbacks(app.get());
+  app->gameState = Playing;
+  app->lastLightningTime = glfwGetTime() + 1000.0;
+  ASSERT_TRUE(app->textRenderer.hasGlyphs());
+  const auto titleInk = [&](int width, int height) {
+    const Image image = renderFrame();
+    const float scale = 0.8f * textScaleFor(width);
+    const float baseline = 0.9f * static_cast<float>(height);
+    // Only the text's white cores: the storm's sky behind the title is bright too.
+    constexpr int TextCore = 245;
+    return findInk(image, static_cast<int>(baseline - 25.0f * scale),
+                   static_cast<int>(baseline + 55.0f * scale), TextCore);
+  };
+  const auto expectAt = [&](const Ink& ink, int width, int height, const char* moment) {
+    SCOPED_TRACE(moment);
+    const Ink expected = expectedInk(app->textRenderer, RacingTitle, 0.8f * textScaleFor(width),
+                                     static_cast<float>(width), 0.9f * static_cast<float>(height));
+    ASSERT_TRUE(ink.found());
+    // The white cores sit a pixel or two inside the glyphs' soft edges.
+    EXPECT_NEAR(ink.left, expected.left, 4);
+    EXPECT_NEAR(ink.right, expected.right, 4);
+  };
+  const auto pressKey = [&](int key) { app->keyCallback(window, key, 0, GLFW_PRESS, 0); };
+
+  const Ink before = titleInk(GameWidth, GameHeight);
+  expectAt(before, GameWidth, GameHeight, "before a pause");
+  pressKey(GLFW_KEY_P);
+  const Ink during = titleInk(GameWidth, GameHeight);
+  pressKey(GLFW_KEY_P);
+  const Ink after = titleInk(GameWidth, GameHeight);
+  EXPECT_EQ(during.left, before.left);
+  EXPECT_EQ(during.right, before.right);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.right, before.right);
+
+  pressKey(GLFW_KEY_P);
+  titleInk(GameWidth, GameHeight);
+  resizeWindow(800, 600);
+  expectAt(titleInk(800, 600), 800, 600, "paused, after a resize");
+  pressKey(GLFW_KEY_P);
+  expectAt(titleInk(800, 600), 800, 600, "after the pause and the resize");
+}
+
+// Softer lightning on the frames of a race: through a pair of strikes, the frame's mean
+// brightness never rises by a tenth of full white above the calm frames, and the light rises
+// once; without it the storm flashes as it always has, never more than three times a second.
+TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair) {
+  startGame();
+  app->gameState = Playing;
+  app->lastLightningTime = glfwGetTime() + 1000.0;
+  const glm::vec3 eye = app->camera.getEye();
+  const glm::vec3 forward = glm::normalize(glm::vec3(app->camera.getViewDir().x, 0.0f,
+                                                     app->camera.getViewDir().z));
+  const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+  constexpr float FrameSeconds = 1.0f / 30.0f;
+  constexpr float PairSeconds = 2.2f;
+  constexpr double White = 255.0;
+
+  for (const bool softer : {false, true}) {
+    SCOPED_TRACE(softer ? "softer" : "as usual");
+    app->settings.softerLightning = softer;
+    app->lightning1.update(10.0f);
+    app->lightning2.update(10.0f);
+    const double calm = meanBrightness(renderFrame());
+    // A pair in view, as the schedule strikes them: the second shows once the first has faded.
+    for (const auto& [bolt, across] : {std::pair{&app->lightning1, -0.4f}, std::pair{&app->lightning2, -0.2f}}) {
+      const glm::vec3 foot = eye + 140.0f * forward + across * 140.0f * right;
+      bolt->strike(glm::vec3(foot.x + 10.0f, 100.0f, foot.z), glm::vec3(foot.x, 0.0f, foot.z), eye);
+    }
+    // The frame's brightness above the calm frames, and the light the storm puts on the scene.
+    std::vector<double> rise;
+    std::vector<float> light;
+    for (float t = 0.0f; t < PairSeconds; t += FrameSeconds) {
+      rise.push_back((meanBrightness(renderFrame()) - calm) / White);
+      light.push_back(app->stormLight(eye).flash);
+      app->lightning1.update(FrameSeconds);
+      if (app->lightning1.getLifetime() <= 0.0f) {
+        app->lightning2.update(FrameSeconds);
+      }
+    }
+    const double highest = *std::max_element(rise.begin(), rise.end());
+    // The light's rises: each climb from a low to the next high, counted when it is larger
+    // than a hundredth of white.
+    std::vector<double> climbs;
+    std::vector<size_t> climbFrames;
+    double low = 0.0;
+    for (size_t i = 0; i < rise.size(); ++i) {
+      const double before = i == 0 ? 0.0 : rise[i - 1];
+      const bool peak = rise[i] >= before && (i + 1 == rise.size() || rise[i] > rise[i + 1]);
+      if (peak && rise[i] - low > 0.01) {
+        climbs.push_back(rise[i] - low);
+        climbFrames.push_back(i);
+      }
+      low = peak ? rise[i] : std::min(low, rise[i]);
+    }
+    std::string trace;
+    for (size_t i = 0; i < climbs.size(); ++i) {
+      trace += std::to_string(climbFrames[i] * FrameSeconds) + " s: +" + std::to_string(climbs[i]) + "; ";
+    }
+    RecordProperty(softer ? "softer" : "usual",
+                   "calm " + std::to_string(calm / White) + ", highest " +
+                       std::to_string((calm / White) + highest) + " (ratio " +
+                       std::to_string((calm + highest * White) / calm) + "), rises " + trace);
+    // Flashes are rises of a tenth of white or more; in any second, at most three, also across
+    // the start of the next pair.
+    std::vector<float> flashTimes;
+    for (const float pairStart : {0.0f, PairSeconds}) {
+      for (size_t i = 0; i < climbs.size(); ++i) {
+        if (climbs[i] >= 0.1) {
+          flashTimes.push_back(pairStart + static_cast<float>(climbFrames[i]) * FrameSeconds);
+        }
+      }
+    }
+    for (const float from : flashTimes) {
+      const auto inOneSecond = std::count_if(flashTimes.begin(), flashTimes.end(), [&](float at) {
+        return at >= from && at < from + 1.0f;
+      });
+      EXPECT_LE(inOneSecond, 3) << trace;
+    }
+    if (softer) {
+      EXPECT_LT(highest, 0.1) << trace;
+      // The light on the scene rises once a pair, on the first bolt, and falls back to nothing
+      // before the next pair: no second stroke, and the second bolt only shows.
+      int lightRises = 0;
+      bool rising = false;
+      float before = 0.0f;
+      for (const float now : light) {
+        lightRises += now > before && !rising ? 1 : 0;
+        rising = now > before;
+        before = now;
+      }
+      EXPECT_EQ(lightRises, 1);
+      EXPECT_EQ(light.back(), 0.0f);
+      EXPECT_LE(*std::max_element(light.begin(), light.end()), SoftFlashPeak);
+    } else {
+      EXPECT_GT(highest, 0.5 * calm / White) << "the usual flash is no softer than before";
+    }
+  }
 }
 
 // The arrow, told by its green, stays whole in the window and clear of the racing title and the
