@@ -198,7 +198,10 @@ TEST_F(FrameTest, TextScreensShowTheirLinesWhereTheLayoutPutsThem) {
   };
   const Screen screens[] = {
       {StartPrompt, {{"Press 'Enter' to start.", 1.0f, 0.5f}}},
-      {Title, {{"Galeskerry", 1.5f, 0.5f}, {"Press 'Enter' to start.", 0.8f, 0.2f}}},
+      {Title,
+       {{"Galeskerry", 1.5f, 0.5f},
+        {"Press 'Enter' to start.", 0.8f, 0.2f},
+        {"O: sound, mouse and display settings", 0.45f, 0.1f}}},
   };
   startGame();
   ASSERT_TRUE(app->textRenderer.hasGlyphs());

@@ -1,7 +1,7 @@
 // Scene capture: plays the real game from the start prompt to a won run with scripted keys and
 // writes a PNG of each moment worth looking at into the directory given on the command line:
 // the screens, the race setting off, turning, in the rain and at a lightning strike, a loss
-// and a win.
+// and a win, and the settings list on the title screen and on the pause screen.
 //   galeskerry_capture [--small] <outdir> [resourceDir]
 // --small writes half-size JPEG files instead, small enough to keep in the repository.
 // Parts of the game that are missing or fail to load simply draw less.
@@ -133,12 +133,32 @@ int main(int argc, char** argv) {
   session.tap(GLFW_KEY_ENTER);
   written &= capture.shoot("03_title", 0.5f);
 
+  // The settings list from the title: the music turned down to 70 %, then closed again.
+  session.tap(GLFW_KEY_O);
+  session.tap(GLFW_KEY_DOWN);
+  for (int step = 0; step < 3; ++step) {
+    session.tap(GLFW_KEY_LEFT);
+  }
+  written &= capture.shoot("10_title_settings");
+  session.tap(GLFW_KEY_UP);
+  session.tap(GLFW_KEY_ENTER);
+
   session.tap(GLFW_KEY_ENTER);
   session.press(GLFW_KEY_W);
   written &= capture.shoot("04_race_setting_off", 2.0f);
   session.press(GLFW_KEY_A);
   written &= capture.shoot("05_race_turning", 1.5f);
   session.release(GLFW_KEY_A);
+  // The pause screen with its list, the line of softer lightning chosen; Enter on Resume goes on.
+  session.tap(GLFW_KEY_P);
+  while (game.settingsMenu.chosen() != MenuLine::SofterLightning) {
+    session.tap(GLFW_KEY_DOWN);
+  }
+  written &= capture.shoot("11_paused_settings");
+  while (game.settingsMenu.chosen() != MenuLine::Resume) {
+    session.tap(GLFW_KEY_UP);
+  }
+  session.tap(GLFW_KEY_ENTER);
   // Back on the first heading, across the swell, so that the bow drives up its faces.
   session.press(GLFW_KEY_D);
   capture.run(1.5f);
