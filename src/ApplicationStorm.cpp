@@ -26,16 +26,20 @@ glm::vec3 bowOf(const glm::vec3& boatPos, const glm::vec3& boatDir) {
 }  // namespace
 
 StormLight Application::stormLight(const glm::vec3& eye) const {
-  // The second bolt of a pair shows, and flashes, only once the first has faded. Softer
-  // lightning lights the scene once a pair, gently, with the first bolt: the second still
-  // shows but adds no light, so the light changes once every two seconds.
-  const Lightning& shown = lightning1.getLifetime() > 0.0f ? lightning1 : lightning2;
+  // The second bolt of a pair shows, and flashes, only once the first has faded, 1.43 s after
+  // the strike; the next pair strikes 0.77 s later. The second bolt strikes once, without the
+  // second stroke, so that no second of the storm holds more than three flashes: its own, the
+  // next pair's first and that one's second stroke.
+  // Softer lightning lights the scene once a pair, gently, with the first bolt: the second
+  // still shows but adds no light, so the light changes once every two seconds.
+  const bool firstShown = lightning1.getLifetime() > 0.0f;
+  const Lightning& shown = firstShown ? lightning1 : lightning2;
   const Lightning& lighting = settings.softerLightning ? lightning1 : shown;
   const glm::vec3 towardsBolt = lighting.getCentre() - eye;
   const float distance = glm::length(towardsBolt);
   const glm::vec3 direction =
       distance > 0.0f ? towardsBolt / distance : glm::vec3(0.0f, 1.0f, 0.0f);
-  return {settings.softerLightning ? lightning1.softFlash() : shown.flash(), direction};
+  return {settings.softerLightning ? lightning1.softFlash() : shown.flash(firstShown), direction};
 }
 
 float Application::bowSpray() const {

@@ -26,13 +26,16 @@ constexpr GLsizeiptr BufferBytes =
 
 }  // namespace
 
-float strikeFlash(float secondsSinceStrike) {
+float strikeFlash(float secondsSinceStrike, bool secondStroke) {
   if (secondsSinceStrike < 0.0f) {
     return 0.0f;
   }
+  const float stroke = std::exp(-secondsSinceStrike / FlashFade);
+  if (!secondStroke) {
+    return stroke;
+  }
   const float restroke = (secondsSinceStrike - RestrokeDelay) / RestrokeWidth;
-  return std::exp(-secondsSinceStrike / FlashFade) +
-         RestrokeStrength * std::exp(-restroke * restroke);
+  return stroke + RestrokeStrength * std::exp(-restroke * restroke);
 }
 
 float softStrikeFlash(float secondsSinceStrike) {
@@ -98,11 +101,11 @@ void Lightning::update(float dt) {
   }
 }
 
-float Lightning::flash() const {
+float Lightning::flash(bool secondStroke) const {
   if (geometry.segments().empty() || lifetime <= 0.0f) {
     return 0.0f;
   }
-  return strikeFlash((1.0f - lifetime) / FadeRate);
+  return strikeFlash((1.0f - lifetime) / FadeRate, secondStroke);
 }
 
 float Lightning::softFlash() const {

@@ -15,8 +15,9 @@
 class Program;
 
 // The brightness of a strike's flash the given seconds after it: a sharp peak that dies away
-// within a few tenths of a second, with a weaker second stroke down the same channel.
-float strikeFlash(float secondsSinceStrike);
+// within a few tenths of a second, with a weaker second stroke down the same channel unless
+// secondStroke is false.
+float strikeFlash(float secondsSinceStrike, bool secondStroke = true);
 
 // The softened flash of a strike for players who asked for gentler lightning, the given seconds
 // after it: one glow that swells over a few tenths of a second and ebbs away over the bolt's
@@ -48,7 +49,7 @@ class Lightning {
   // How strongly the strike lights sky and sea: about 1 the moment the bolt appears, nothing a
   // few tenths of a second later, and nothing before the first strike. Follows the lifetime,
   // so it fades with the seconds simulated, not with frames.
-  float flash() const;
+  float flash(bool secondStroke = true) const;
   // The same strike's softened flash (softStrikeFlash).
   float softFlash() const;
   // The middle of the bolt: halfway between where it left the sky and where it met the sea.

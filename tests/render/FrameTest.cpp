@@ -620,7 +620,8 @@ TEST_F(FrameTest, TheRacingTitleKeepsItsPlaceThroughAPauseAndAResize) {
 
 // Softer lightning on the frames of a race: through a pair of strikes, the frame's mean
 // brightness never rises by a tenth of full white above the calm frames, and the light rises
-// once; without it the storm flashes as it always has, never more than three times a second.
+// once a pair; without it the storm flashes as it always has. Either way the storm's light
+// never rises more than three times in a second.
 TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair) {
   startGame();
   app->gameState = Playing;
@@ -678,35 +679,31 @@ TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair)
                    "calm " + std::to_string(calm / White) + ", highest " +
                        std::to_string((calm / White) + highest) + " (ratio " +
                        std::to_string((calm + highest * White) / calm) + "), rises " + trace);
-    // Flashes are rises of a tenth of white or more; in any second, at most three, also across
-    // the start of the next pair.
+    // The storm's light on the scene: every start of a rise counts as a flash, however small;
+    // in any second, also across the start of the next pair, there are at most three.
     std::vector<float> flashTimes;
     for (const float pairStart : {0.0f, PairSeconds}) {
-      for (size_t i = 0; i < climbs.size(); ++i) {
-        if (climbs[i] >= 0.1) {
-          flashTimes.push_back(pairStart + static_cast<float>(climbFrames[i]) * FrameSeconds);
+      bool rising = false;
+      float before = 0.0f;
+      for (size_t i = 0; i < light.size(); ++i) {
+        if (light[i] > before && !rising) {
+          flashTimes.push_back(pairStart + static_cast<float>(i) * FrameSeconds);
         }
+        rising = light[i] > before;
+        before = light[i];
       }
     }
     for (const float from : flashTimes) {
       const auto inOneSecond = std::count_if(flashTimes.begin(), flashTimes.end(), [&](float at) {
         return at >= from && at < from + 1.0f;
       });
-      EXPECT_LE(inOneSecond, 3) << trace;
+      EXPECT_LE(inOneSecond, 3) << "from " << from << " s";
     }
     if (softer) {
       EXPECT_LT(highest, 0.1) << trace;
       // The light on the scene rises once a pair, on the first bolt, and falls back to nothing
       // before the next pair: no second stroke, and the second bolt only shows.
-      int lightRises = 0;
-      bool rising = false;
-      float before = 0.0f;
-      for (const float now : light) {
-        lightRises += now > before && !rising ? 1 : 0;
-        rising = now > before;
-        before = now;
-      }
-      EXPECT_EQ(lightRises, 1);
+      EXPECT_EQ(flashTimes.size(), 2u);
       EXPECT_EQ(light.back(), 0.0f);
       EXPECT_LE(*std::max_element(light.begin(), light.end()), SoftFlashPeak);
     } else {

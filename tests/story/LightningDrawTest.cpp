@@ -170,3 +170,29 @@ TEST(LightningFlash, PeaksAtTheStrikeRestrikesOnceAndFollowsSecondsNotFrames) {
     EXPECT_LT(strikeFlash(0.5f), 0.01f);
   }
 }
+
+// The pair's second bolt strikes once: its flash only fades. The softened flash swells once, no
+// higher than its peak, and has ebbed away when the bolt has faded.
+TEST(LightningFlash, ASingleStrokeOnlyFadesAndTheSoftFlashSwellsOnceAndEbbs) {
+  constexpr float Step = 1.0f / 144.0f;
+  constexpr float FadeSeconds = 1.0f / 0.7f;
+  float single = strikeFlash(0.0f, false);
+  float soft = softStrikeFlash(0.0f);
+  int softTurns = 0;
+  bool softRising = true;
+  for (float seconds = Step; seconds < 2.0f; seconds += Step) {
+    EXPECT_LE(strikeFlash(seconds, false), single) << seconds;
+    single = strikeFlash(seconds, false);
+    const float next = softStrikeFlash(seconds);
+    EXPECT_LE(next, SoftFlashPeak);
+    if (softRising && next < soft) {
+      ++softTurns;
+      softRising = false;
+    }
+    EXPECT_TRUE(softRising || next <= soft) << "rises again at " << seconds;
+    soft = next;
+  }
+  EXPECT_EQ(softTurns, 1);
+  EXPECT_GT(softStrikeFlash(0.3f), 0.7f * SoftFlashPeak);
+  EXPECT_EQ(softStrikeFlash(FadeSeconds), 0.0f);
+}
