@@ -250,6 +250,11 @@ TEST_F(RecordedOutput, PlayerVolumeScalesEveryCueAndZeroIsSilence) {
   writeToneOgg(musicTone, {440.0, 0.3, 0.3});
   writeToneOgg(stormTone, {660.0, 0.3, 0.3});
   writeToneOgg(thunderTone, {880.0, 0.3, 0.3});
+  // Each phase is measured from the moment its change was made, so a busy machine that
+  // oversleeps only makes the phase longer.
+  constexpr double Phase = 0.4;
+  double changedAt[3] = {0.0, 0.0, 0.0};
+  double silencedAt = 0.0;
   {
     const Engine music = createEngine();
     const Engine storm = createEngine();
@@ -258,47 +263,51 @@ TEST_F(RecordedOutput, PlayerVolumeScalesEveryCueAndZeroIsSilence) {
     music->play2D(musicTone.c_str(), true);
     storm->play2D(stormTone.c_str(), true);
     thunder->play2D(thunderTone.c_str(), true);
-    sleepFor(0.3);
+    const Clock::time_point start = Clock::now();
+    sleepFor(Phase);
     music->setPlayerVolume(0.5f);
+    changedAt[1] = secondsSince(start);
     EXPECT_FLOAT_EQ(music->getSoundVolume(), 1.0f) << "the cue's own level stays";
-    sleepFor(0.3);
+    sleepFor(Phase);
     // A later cue restarts the music at a level of its own.
     music->stopAllSounds();
     music->play2D(musicTone.c_str(), true);
     music->setSoundVolume(0.4f);
-    sleepFor(0.3);
+    changedAt[2] = secondsSince(start);
+    sleepFor(Phase);
     for (sound::SoundEngine* engine : {music.get(), storm.get(), thunder.get()}) {
       engine->setPlayerVolume(0.0f);
     }
-    sleepFor(0.3);
+    silencedAt = secondsSince(start);
+    sleepFor(Phase);
     music->stopAllSounds();
     music->play2D(musicTone.c_str(), true);
     music->setSoundVolume(1.0f);
-    sleepFor(0.3);
+    sleepFor(Phase);
   }
 
   const Recording recording = readWave(wavePath);
   const Span heard = loudSpan(recording.samples, Audible);
   const std::size_t length = recording.at(0.2);
-  const auto amplitude = [&](double from, double frequency) {
-    const std::size_t begin = heard.begin + recording.at(from);
+  const auto amplitude = [&](int phase, double frequency) {
+    const std::size_t begin = heard.begin + recording.at(changedAt[phase] + 0.1);
     return toneAmplitude(recording, begin, begin + length, frequency);
   };
-  const double musicFull = amplitude(0.05, 440.0);
+  const double musicFull = amplitude(0, 440.0);
   ASSERT_GT(musicFull, 0.05);
-  const double halfDb = 20.0 * std::log10(amplitude(0.35, 440.0) / musicFull);
-  const double cueDb = 20.0 * std::log10(amplitude(0.65, 440.0) / musicFull);
+  const double halfDb = 20.0 * std::log10(amplitude(1, 440.0) / musicFull);
+  const double cueDb = 20.0 * std::log10(amplitude(2, 440.0) / musicFull);
   RecordProperty("music_at_half_dB", std::to_string(halfDb));
   RecordProperty("cue_at_0.4_under_half_dB", std::to_string(cueDb));
   EXPECT_NEAR(halfDb, -6.02, 0.5);
   EXPECT_NEAR(cueDb, 20.0 * std::log10(0.5 * 0.4), 0.5) << "the cue's level times the player's";
-  EXPECT_NEAR(amplitude(0.35, 660.0) / amplitude(0.05, 660.0), 1.0, 0.03) << "the storm keeps its level";
-  EXPECT_NEAR(amplitude(0.35, 880.0) / amplitude(0.05, 880.0), 1.0, 0.03) << "the thunder keeps its level";
+  EXPECT_NEAR(amplitude(1, 660.0) / amplitude(0, 660.0), 1.0, 0.03) << "the storm keeps its level";
+  EXPECT_NEAR(amplitude(1, 880.0) / amplitude(0, 880.0), 1.0, 0.03) << "the thunder keeps its level";
 
-  const std::size_t silentFrom = heard.begin + recording.at(0.95);
-  const std::size_t silentTo = std::min(heard.begin + recording.at(1.45), recording.samples.size());
-  ASSERT_LT(silentFrom, silentTo);
-  EXPECT_LT(peak(recording.samples, silentFrom, silentTo), 1e-4f) << "every engine at zero";
+  // Nothing is heard once every engine is at zero, not even a cue started afterwards: the loud
+  // stretch ends there, and the recording goes on silent past the later cue.
+  EXPECT_NEAR(recording.seconds(heard.length()), silencedAt, 0.05) << "sound with every engine at zero";
+  EXPECT_GE(recording.seconds(recording.samples.size() - heard.end), Phase + 0.1);
 }
 
 // Mixes in real time like a sound card, into nothing.
