@@ -2,14 +2,17 @@
 // (start prompt, title, a race holding W with a gentle turn) and prints, per phase, the number of
 // frames and the median, 95th and 99th percentile and worst frame time in milliseconds.
 //   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--full-resolution]
-//                          [resourceDir]
+//                          [--ghost | --ghost-hidden] [resourceDir]
 // A frame is what the game's loop does: shadow pass, render, swap, event poll and update. The
 // GPU is waited for before the clock is read, so a software rasteriser's work is counted.
 // Frames in which lightning struck are also listed on their own: a strike must not stall.
 // Like the game, the benchmark lowers the scene's resolution while race frames are slow;
 // --full-resolution pins the scene at the window's size instead. Beside the wall-clock times,
 // the median CPU time of the whole process per frame (all rasteriser threads) is printed, which
-// says more than the wall clock on a machine shared with other work.
+// says more than the wall clock on a machine shared with other work. --ghost first sails the
+// race once untimed and gives it to the game as the session's best run, so the timed race
+// chases its ghost half a second behind it; --ghost-hidden sails the same two races with the
+// ghost hidden (G), the same frames without its pass.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -91,10 +94,15 @@ int main(int argc, char** argv) {
   double screenSeconds = 2.0;
   std::string resourceDir = "../resources";
   bool fullResolution = false;
+  bool withGhost = false;
+  bool ghostHidden = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--full-resolution") {
       fullResolution = true;
+    } else if (arg == "--ghost" || arg == "--ghost-hidden") {
+      withGhost = true;
+      ghostHidden = arg == "--ghost-hidden";
     } else if (!readSecondsFlag(arg, "--race-seconds=", raceSeconds) &&
                !readSecondsFlag(arg, "--screen-seconds=", screenSeconds)) {
       resourceDir = arg;
@@ -117,30 +125,46 @@ int main(int argc, char** argv) {
   session.tap(GLFW_KEY_ENTER);
   phases.push_back(play(session, "title", screenSeconds, adapt));
   session.tap(GLFW_KEY_ENTER);
-  session.press(GLFW_KEY_W);
   // A gentle turn: a short tap of A every second and a half.
-  const int turns = static_cast<int>(raceSeconds / 1.5);
-  PhaseTimes race{"race", {}, {}, {}};
-  double raced = 0.0;
-  for (int i = 0; i <= turns && raced < raceSeconds; ++i) {
-    const double slice = std::min(1.5, raceSeconds - raced);
-    session.press(GLFW_KEY_A);
-    PhaseTimes turning = play(session, "race", std::min(0.2, slice), adapt);
-    session.release(GLFW_KEY_A);
-    PhaseTimes straight = play(session, "race", std::max(0.0, slice - 0.2), adapt);
-    race.milliseconds.insert(race.milliseconds.end(), turning.milliseconds.begin(),
-                             turning.milliseconds.end());
-    race.milliseconds.insert(race.milliseconds.end(), straight.milliseconds.begin(),
-                             straight.milliseconds.end());
-    for (const PhaseTimes* part : {&turning, &straight}) {
-      race.cpuMilliseconds.insert(race.cpuMilliseconds.end(), part->cpuMilliseconds.begin(),
-                                  part->cpuMilliseconds.end());
-      race.strikeMilliseconds.insert(race.strikeMilliseconds.end(),
-                                     part->strikeMilliseconds.begin(),
-                                     part->strikeMilliseconds.end());
+  const auto sailRace = [&] {
+    session.press(GLFW_KEY_W);
+    const int turns = static_cast<int>(raceSeconds / 1.5);
+    PhaseTimes race{"race", {}, {}, {}};
+    double raced = 0.0;
+    for (int i = 0; i <= turns && raced < raceSeconds; ++i) {
+      const double slice = std::min(1.5, raceSeconds - raced);
+      session.press(GLFW_KEY_A);
+      PhaseTimes turning = play(session, "race", std::min(0.2, slice), adapt);
+      session.release(GLFW_KEY_A);
+      PhaseTimes straight = play(session, "race", std::max(0.0, slice - 0.2), adapt);
+      race.milliseconds.insert(race.milliseconds.end(), turning.milliseconds.begin(),
+                               turning.milliseconds.end());
+      race.milliseconds.insert(race.milliseconds.end(), straight.milliseconds.begin(),
+                               straight.milliseconds.end());
+      for (const PhaseTimes* part : {&turning, &straight}) {
+        race.cpuMilliseconds.insert(race.cpuMilliseconds.end(), part->cpuMilliseconds.begin(),
+                                    part->cpuMilliseconds.end());
+        race.strikeMilliseconds.insert(race.strikeMilliseconds.end(),
+                                       part->strikeMilliseconds.begin(),
+                                       part->strikeMilliseconds.end());
+      }
+      raced += slice;
     }
-    raced += slice;
+    session.release(GLFW_KEY_W);
+    return race;
+  };
+  if (withGhost) {
+    sailRace();
+    Application& game = session.game();
+    game.bestRun = game.recording;
+    session.tap(GLFW_KEY_X);
+    session.tap(GLFW_KEY_R);
+    if (ghostHidden) {
+      session.tap(GLFW_KEY_G);
+    }
+    play(session, "start behind the ghost", 0.5, adapt);
   }
+  const PhaseTimes race = sailRace();
   phases.push_back(race);
 
   std::printf("%-14s %8s %10s %10s %10s %10s %12s\n", "phase", "frames", "median ms", "p95 ms",

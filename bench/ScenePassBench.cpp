@@ -1,8 +1,8 @@
 // Where a race frame's time goes: each pass of the real game's race scene drawn alone in its
 // 1080 x 810 window at full resolution, the GPU waited for after each draw so a software
 // rasteriser's work counts, at the start line and again in the middle of the course. The passes
-// add up to the whole frame: depth, sky, sea, bolts, boat and props, obstacles, outlines,
-// post-processing and text. Besides wall time, "cpu_ms" is the whole process's CPU time per pass
+// add up to the whole frame: depth, sky, sea, bolts, boat and props, obstacles, the ghost of
+// the best run (once a run has been won), outlines, post-processing and text. Besides wall time, "cpu_ms" is the whole process's CPU time per pass
 // (all rasteriser threads), which stays meaningful on a machine shared with other work; "draws"
 // and "vertices" are the draw calls and the vertices they submit, counted at the GL entry points.
 // A pass is drawn over what comes before it in the frame, which is drawn untimed first.
@@ -243,6 +243,14 @@ const MeasuredPass Passes[] = {
      [](Application& game) {
        const glm::vec3 eye = game.camera.getEye();
        game.drawRain(frameProjection()->topMatrix(), game.camera.getView(), game.stormLight(eye));
+     }},
+    // The ghost of the session's best run a few lengths ahead and aside, over the finished scene.
+    {"ghost", beginOverlays,
+     [](Application& game) {
+       BoatPose ghost = game.boatPose();
+       const glm::vec3 aside = glm::normalize(glm::cross(game.boatDir, glm::vec3(0, 1, 0)));
+       ghost.position += 8.0f * game.boatDir + 2.0f * aside;
+       game.drawGhostAt(ghost, frameProjection()->topMatrix(), game.camera.getView());
      }},
     {"outlines", beginOverlays,
      [](Application& game) {

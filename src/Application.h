@@ -16,6 +16,8 @@
 #include "WindowManager.h"
 #include "player/Settings.h"
 #include "player/SettingsMenu.h"
+#include "player/GhostRun.h"
+#include "player/SessionRecords.h"
 #include "render/Lightning.h"
 #include "render/Rain.h"
 #include "render/SeaTiles.h"
@@ -25,6 +27,7 @@
 #include "world/Obstacles.h"
 
 class BVHTree;
+struct HudLine;
 class MatrixStack;
 class Program;
 class Shape;
@@ -32,6 +35,14 @@ class Texture;
 
 // Game phases, in the order a session walks through them.
 enum GameState : int { StartPrompt = 0, Intro = 1, Title = 2, Playing = 3 };
+
+// The stencil marks of a frame: the lit pass marks every object it draws with ObjectStencilBit,
+// and the passes after it (rain, rims) draw only where that bit is clear. The player's boat
+// also carries a bit of its own, which the ghost never draws over, and the ghost marks where it
+// has drawn.
+constexpr GLuint ObjectStencilBit = 0x01;
+constexpr GLuint GhostStencilBit = 0x02;
+constexpr GLuint PlayerBoatStencilBit = 0x04;
 
 // The passes a scene object is drawn in: into the shadow map, lit into the scene (marking the
 // stencil), and as an outline around what the lit pass marked.
@@ -49,12 +60,9 @@ struct StormLight {
   glm::vec3 direction{0.0f, 1.0f, 0.0f};
 };
 
-// Where the direction arrow floats for a camera with this projection and view: over the boat,
-// on the way from the eye to it, at the height that shows it a little above the screen's
-// middle, so that it stays whole and clear of the racing title and the timer whether the camera
-// looks up or down.
-glm::vec3 arrowPosition(const glm::mat4& projection, const glm::mat4& view,
-                        const glm::vec3& boatPos);
+// How the boat model is turned for a hull leaning tiltX and tiltZ degrees about the world's x
+// and z axes and heading angleDegrees about the vertical.
+glm::mat4 boatRotation(float tiltX, float tiltZ, float angleDegrees);
 
 // The one game object: owns every resource and all game state, and receives the window's events.
 // Its operations are spread over several source files, one concern each.
@@ -103,6 +111,18 @@ class Application final : public EventCallbacks {
   // Loses the run with the loss sting; each cause plays it on the engine and at the volume it
   // always has.
   void endRun(RunEnd cause);
+  // Keeps the run that just ended in the session's records; a new best winning run becomes
+  // the ghost of the runs that follow.
+  void keepRunRecord(RunResult result);
+  // The boat's pose now, and its distance to the lighthouse on the sea plane.
+  BoatPose boatPose() const;
+  // The boat's turn (heading, and the lean on the swell under it now) and its model matrix.
+  glm::mat4 boatRotationNow() const;
+  glm::mat4 boatModel() const;
+  float distanceToGoal(const glm::vec3& pos) const;
+  // True while a ghost sails beside a race: a run of the session has been won, G has not hidden
+  // it, and this run is still racing.
+  bool ghostSails() const;
 
   // Frame composition. render draws the scene into the off-screen target, then finishes the
   // frame: the post-processing pass to the window and the phase's text over it.
@@ -144,6 +164,11 @@ class Application final : public EventCallbacks {
   void drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
                  std::shared_ptr<MatrixStack> Projection, float angle, Pass pass);
   void drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass);
+  // The ghost: the boat's meshes at the best run's pose for this race time, translucent, over
+  // the finished opaque scene and without writing depth, so the player's boat shows through or
+  // over it; no shadow and no outline.
+  void drawGhost(const glm::mat4& P, const glm::mat4& View);
+  void drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View);
 
   // Obstacles; cull skips those outside the camera's view volume.
   void drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, Pass pass);
@@ -152,6 +177,10 @@ class Application final : public EventCallbacks {
   // Story and HUD.
   void intro(int width, int height);
   void drawHUD(int width, int height);
+  // The lines under a lost or won run's result: the session's best, the records line, the course.
+  std::vector<std::string> resultNotes() const;
+  // The gap to the ghost beside the race timer's line.
+  void drawGhostGap(const HudLine& timer);
 
   // Pausing a race (P, Start on a pad, or the window losing the focus): the boat, the
   // tentacles, the timer and the lightning schedule hold still while sea and sky move on, and
@@ -193,6 +222,7 @@ class Application final : public EventCallbacks {
   std::shared_ptr<Program> postProcessShader;
   std::shared_ptr<Program> depthDebugShader;
   std::shared_ptr<Program> outlineShader;
+  std::shared_ptr<Program> ghostShader;
 
   std::shared_ptr<Texture> rockTexture;
 
@@ -276,6 +306,19 @@ class Application final : public EventCallbacks {
   // The race frames since the scale last changed or was last judged to stay.
   std::vector<double> recentFrameSeconds;
   double secondsSinceScaleChange = 0.0;
+
+  // The course this session sails; its number rebuilds the same rocks and tentacles.
+  int course = FirstCourse;
+
+  // What the session keeps for the player: the finished runs and the best time, the run being
+  // sailed (timed on the race clock, which stands still while paused) and the ghost.
+  SessionRecords records;
+  RecordNews lastRunNews = RecordNews::NotAWin;
+  double raceSeconds = 0.0;
+  bool fastModeThisRun = false;
+  GhostRun recording{timeLimit};
+  GhostRun bestRun{timeLimit};
+  bool ghostShown = true;
 
   bool paused = false;
   float musicVolumeBeforePause = 0.0f;

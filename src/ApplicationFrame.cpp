@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "ResourceNames.h"
+#include "Story.h"
 #include "gl/GLSL.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
@@ -272,9 +273,10 @@ void Application::drawScene(int width, int height) {
     glDisable(GL_BLEND);
 
     // Everything the normal pass draws marks its pixels with stencil 1.
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilFunc(GL_ALWAYS, ObjectStencilBit | PlayerBoatStencilBit, 0xFF);
     glStencilMask(0xFF);
     drawBoat(Model, Pass::Lit);
+    glStencilFunc(GL_ALWAYS, ObjectStencilBit, 0xFF);
     const float arrowAngle =
         std::atan2(lighthousePos.x - cameraPosition.x, lighthousePos.z - cameraPosition.z);
     drawArrow(Model, View, Projection, arrowAngle, Pass::Lit);
@@ -298,8 +300,12 @@ void Application::drawScene(int width, int height) {
       lightning2.draw(P, View);
     }
 
+    // The ghost over the finished opaque scene, under the player's boat; rain and rims may
+    // cross it.
+    drawGhost(P, View);
+
     // From here on marked pixels are left alone, so the outline draws show only as a rim.
-    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilFunc(GL_NOTEQUAL, ObjectStencilBit, ObjectStencilBit);
 
     // The rain falls after the sky, which would paint over it, and under the same stencil as
     // the rims, so it never crosses the boat or an obstacle.
@@ -352,6 +358,11 @@ void Application::warmUpDrawing() {
   const glm::vec3 foot(ahead.x, 0.0f, ahead.z);
   lightning1.strike(top, foot, camera.getEye());
   lightning2.strike(top, foot, camera.getEye());
+  // A ghost beside the boat for the warm-up only, so its program is built too.
+  const bool hadGhost = !bestRun.empty();
+  if (!hadGhost) {
+    bestRun.record(0.0, boatPose(), 0.0f);
+  }
   // Long enough to fade any bolt out entirely.
   constexpr float FadedOut = 10.0f;
   for (int frame = 0; frame < 2; ++frame) {
@@ -361,6 +372,9 @@ void Application::warmUpDrawing() {
     lightning1.update(FadedOut);
   }
   lightning2.update(FadedOut);
+  if (!hadGhost) {
+    bestRun.clear();
+  }
   glFinish();
   gameState = phase;
 }
@@ -386,6 +400,8 @@ void Application::drawScreenText(int width, int height) {
     drawCentred(TitleText, 1.5f * textScale, 0.5f * fullHeight);
     drawCentred(StartPromptText, 0.8f * textScale, 0.2f * fullHeight);
     drawCentred(SettingsHintText, 0.45f * textScale, 0.1f * fullHeight);
+    // The course under the title, for a player to note or share.
+    drawCentred(courseText(course).c_str(), 0.6f * textScale, 0.38f * fullHeight);
   } else if (gameState == Playing) {
     drawHUD(width, height);
     if (paused) {

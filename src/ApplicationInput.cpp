@@ -43,6 +43,9 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_C && pressed) {
     fastMode = !fastMode;
   }
+  if (key == GLFW_KEY_G && pressed) {
+    ghostShown = !ghostShown;
+  }
   if (key == GLFW_KEY_X && pressed) {
     setPaused(false);
     endRun(RunEnd::GaveUp);
@@ -196,7 +199,7 @@ void Application::pollGamepad() {
   for (const auto& [wanted, key] :
        {std::pair{pressed.enter, GLFW_KEY_ENTER}, std::pair{pressed.restart, GLFW_KEY_R},
         std::pair{pressed.pause, GLFW_KEY_P}, std::pair{pressed.up, GLFW_KEY_UP},
-        std::pair{pressed.down, GLFW_KEY_DOWN}}) {
+        std::pair{pressed.down, GLFW_KEY_DOWN}, std::pair{pressed.ghost, GLFW_KEY_G}}) {
     if (wanted) {
       keyCallback(window, key, 0, GLFW_PRESS, 0);
     }

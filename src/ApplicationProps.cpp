@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <array>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Application.h"
+#include "ArrowPlacement.h"
 #include "gl/GLSL.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
@@ -57,20 +59,11 @@ const std::array<Material, 12> Materials{{
     {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, 15.0f},
 }};
 
+// The boat is modelled in hundredths of a world unit.
+constexpr float BoatModelScale = 0.01f;
 constexpr int BoatMaterial = 3;
 constexpr int ArrowMaterial = 6;
 constexpr int LighthouseMaterial = 2;
-// The arrow's middle shows this far up the screen (in normalised device coordinates, 0 at
-// the middle, 1 at the top): high over the boat, well below the racing title.
-constexpr float ArrowScreenHeight = 0.45f;
-// The chase camera sees the boat's mast near the top of the screen, so the arrow floats on the
-// way from the eye to the boat, in front of the sail rather than in it: this share of the way ...
-constexpr float ArrowShareOfTheWay = 0.7f;
-// ... or less, so that it keeps this height over the boat when the camera looks down ...
-constexpr float ArrowLowestLift = 1.6f;
-// ... and never so near the eye that it would fill the view.
-constexpr float ArrowLeastShare = 0.35f;
-
 // The view test on the sphere around a shape placed by M; a shape whose bounds were never
 // measured is always drawn.
 bool shapeOutsideView(const Camera& camera, const glm::mat4& M, const Shape& shape) {
@@ -81,28 +74,26 @@ bool shapeOutsideView(const Camera& camera, const glm::mat4& M, const Shape& sha
 
 }  // namespace
 
-glm::vec3 arrowPosition(const glm::mat4& projection, const glm::mat4& view,
-                        const glm::vec3& boatPos) {
-  // A point lifted by h over the boat lands at clip position base + h * up; solving
-  // y / w = ArrowScreenHeight for h finds the point above the boat on the chosen screen row. The
-  // camera looks at the line above the boat, so for any pitch that row crosses the line.
-  const glm::mat4 toClip = projection * view;
-  const glm::vec4 base = toClip * glm::vec4(boatPos, 1.0f);
-  const glm::vec4 up = toClip[1];
-  const float denominator = up.y - ArrowScreenHeight * up.w;
-  const float lift = std::abs(denominator) > 1e-6f
-                         ? (ArrowScreenHeight * base.w - base.y) / denominator
-                         : ArrowLowestLift;
-  const glm::vec3 aboveBoat = boatPos + glm::vec3(0.0f, lift, 0.0f);
-  // Anywhere on the way from the eye to that point the arrow shows on the same row.
-  const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
-  const glm::vec3 way = aboveBoat - eye;
-  float share = ArrowShareOfTheWay;
-  const float lowest = boatPos.y + ArrowLowestLift;
-  if (eye.y + share * way.y < lowest && way.y < 0.0f) {
-    share = std::max(ArrowLeastShare, (lowest - eye.y) / way.y);
-  }
-  return eye + share * way;
+glm::mat4 boatRotation(float tiltX, float tiltZ, float angleDegrees) {
+  glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), glm::radians(tiltX), glm::vec3(1, 0, 0));
+  rotation = glm::rotate(rotation, glm::radians(tiltZ), glm::vec3(0, 0, 1));
+  return glm::rotate(rotation, glm::radians(angleDegrees), glm::vec3(0, 1, 0));
+}
+
+glm::mat4 Application::boatRotationNow() const {
+  // The hull leans with the sea's slope under it.
+  const SwellSample sea = sampleSwellAround(boatPos);
+  return boatRotation(sea.leanAboutX(), sea.leanAboutZ(), boatAngle);
+}
+
+glm::mat4 Application::boatModel() const {
+  const glm::mat4 placed = glm::translate(glm::mat4(1.0f), boatPos);
+  return glm::scale(placed, glm::vec3(BoatModelScale)) * boatRotationNow();
+}
+
+BoatPose Application::boatPose() const {
+  const glm::mat4 rotation = boatRotationNow();
+  return {boatPos, glm::vec3(rotation[2]), glm::vec3(rotation[1])};
 }
 
 void Application::setMaterial(int i, const std::shared_ptr<Program>& prog) const {
@@ -128,18 +119,9 @@ void Application::drawBoat(std::shared_ptr<MatrixStack> Model, Pass pass) {
   if (boatParts.empty() || (!depth && !usable(prog))) {
     return;
   }
-  // The hull leans with the sea's slope under it.
-  const SwellSample sea = sampleSwellAround(boatPos);
-  const float tiltX = sea.leanAboutX();
-  const float tiltZ = sea.leanAboutZ();
-
   glDisable(GL_CULL_FACE);
   Model->pushMatrix();
-  Model->translate(boatPos);
-  Model->scale(0.01f);
-  Model->rotate(glm::radians(tiltX), glm::vec3(1.0f, 0.0f, 0.0f));
-  Model->rotate(glm::radians(tiltZ), glm::vec3(0.0f, 0.0f, 1.0f));
-  Model->rotate(glm::radians(boatAngle), glm::vec3(0.0f, 1.0f, 0.0f));
+  Model->multMatrix(boatModel());
   if (depth) {
     for (const std::shared_ptr<Shape>& part : boatParts) {
       shadowMap.drawShape(Model->topMatrix(), part);
@@ -174,13 +156,55 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
   }
   Model->pushMatrix();
   Model->loadIdentity();
-  Model->translate(arrowPosition(Projection->topMatrix(), View, boatPos));
-  Model->rotate(angle, glm::vec3(0.0f, 1.0f, 0.0f));
-  Model->scale(0.1f);
+  Model->multMatrix(
+      placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min, arrowShape->max)
+          .model);
   setModel(prog, Model);
   arrowShape->draw(prog, false);
   Model->popMatrix();
   prog->unbind();
+}
+
+void Application::drawGhost(const glm::mat4& P, const glm::mat4& View) {
+  if (ghostSails()) {
+    drawGhostAt(bestRun.poseAt(raceSeconds), P, View);
+  }
+}
+
+void Application::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View) {
+  if (boatParts.empty() || !usable(ghostShader)) {
+    return;
+  }
+  glm::mat4 M = glm::translate(glm::mat4(1.0f), pose.position);
+  M = glm::scale(M, glm::vec3(BoatModelScale)) * poseRotation(pose);
+  // Translucent glass: it blends over what is drawn and hides nothing behind it from later
+  // passes, and it shows both sides of the sail, as the boat does. The player's boat always
+  // stands over it, wherever the two cross. Each pixel takes one layer of it, the first drawn
+  // there, which flips the ghost's bit so no other layer follows: stacked, the hull, deck and
+  // sail would turn opaque.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  // The scene's target keeps the stencil test on.
+  glStencilFunc(GL_EQUAL, 0, GhostStencilBit | PlayerBoatStencilBit);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+  glStencilMask(GhostStencilBit);
+  ghostShader->bind();
+  glUniformMatrix4fv(ghostShader->getUniform("P"), 1, GL_FALSE, glm::value_ptr(P));
+  glUniformMatrix4fv(ghostShader->getUniform("V"), 1, GL_FALSE, glm::value_ptr(View));
+  glUniformMatrix4fv(ghostShader->getUniform("M"), 1, GL_FALSE, glm::value_ptr(M));
+  // A ghost behind the camera, or beside the view, costs nothing.
+  for (const std::shared_ptr<Shape>& part : boatParts) {
+    if (!shapeOutsideView(camera, M, *part)) {
+      part->draw(ghostShader, false);
+    }
+  }
+  ghostShader->unbind();
+  glStencilMask(0x00);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
 }
 
 void Application::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass) {

@@ -83,4 +83,6 @@ void Application::initShaders(const std::string& resourceDir) {
   outlineShader =
       buildProgram(resourceDir, files::OutlineVert, files::OutlineFrag, false,
                    {U("P"), U("V"), U("M"), U("outlineColor"), A("vertPos"), A("vertNor")});
+  ghostShader = buildProgram(resourceDir, files::GhostVert, files::GhostFrag, false,
+                             {U("P"), U("V"), U("M"), U("ghostColor"), A("vertPos"), A("vertNor")});
 }

@@ -144,6 +144,8 @@ void Application::init(const std::string& resourceDir) {
   glCullFace(GL_BACK);
   initShaders(resourceDir);
 
+  // The course's sequence places the rocks now and each run's tentacles after them.
+  startCourse(course);
   std::memset(grid, '-', sizeof grid);
   bvh = std::make_shared<BVHTree>();
   rockManager.setBVH(bvh);
@@ -214,6 +216,10 @@ void Application::resetGame(int height, int width) {
   placeBoat();
 
   timeLeft = timeLimit;
+  raceSeconds = 0.0;
+  fastModeThisRun = fastMode;
+  recording.clear();
+  recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
   // Rocks stay for the whole session; every run after the first gets new tentacles.
   if (!firstReset) {
     dummyManager.spawnAll(cubeShape);

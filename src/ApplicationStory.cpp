@@ -1,5 +1,7 @@
 // The story: the intro's lines over their music and the heads-up display of a run.
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "Application.h"
 #include "FrameTiming.h"
@@ -63,18 +65,34 @@ std::string escapeText(double timeLimit, double timeLeft) {
   return "You escaped in " + std::to_string(wholeSeconds(timeLimit - timeLeft)) + " seconds!";
 }
 
+std::string courseText(int course) {
+  char text[16];
+  std::snprintf(text, sizeof text, "Course %04d", course);
+  return text;
+}
+
 std::vector<HudLine> hudLines(bool gameOver, bool won, double timeLimit, double timeLeft, int width,
-                              int height) {
+                              int height, const std::vector<std::string>& notes) {
   const float s = textScaleFor(width);
   const auto h = static_cast<float>(height);
+  // The notes stand under the result, clear of the boat in the middle of the picture.
+  const auto withNotes = [&](std::vector<HudLine> lines, float firstNoteY) {
+    float y = firstNoteY;
+    for (const std::string& note : notes) {
+      lines.push_back({note, Placement::Centred, 0.0f, y * h, 0.6f * s});
+      y -= 0.07f;
+    }
+    return lines;
+  };
   if (gameOver) {
-    return {{"Game Over!", Placement::Centred, 0.0f, 0.9f * h, s}};
+    return withNotes({{"Game Over!", Placement::Centred, 0.0f, 0.9f * h, s}}, 0.8f);
   }
   if (won) {
-    return {{"You win!", Placement::Centred, 0.0f, 0.9f * h, s},
-            {escapeText(timeLimit, timeLeft), Placement::Centred, 0.0f, 0.6f * h, s}};
+    return withNotes({{"You win!", Placement::Centred, 0.0f, 0.9f * h, s},
+                      {escapeText(timeLimit, timeLeft), Placement::Centred, 0.0f, 0.6f * h, s}},
+                     0.5f);
   }
-  return {{timerText(timeLeft), Placement::Corner, 25.0f, 25.0f, 0.8f * s},
+  return {{timerText(timeLeft), Placement::Corner, TimerX, TimerY, 0.8f * s},
           {RacingTitle, Placement::CentredOnKnownWidth, 0.0f, 0.9f * h, 0.8f * s}};
 }
 
@@ -126,8 +144,44 @@ void Application::drawSettingsList(int width, int height) {
   }
 }
 
+std::vector<std::string> Application::resultNotes() const {
+  std::vector<std::string> notes;
+  if (gameOver) {
+    if (const std::optional<std::string> best = records.lossLine()) {
+      notes.push_back(*best);
+    }
+  } else if (won) {
+    const std::string line = records.winLine(lastRunNews);
+    if (!line.empty()) {
+      notes.push_back(line);
+    }
+    notes.push_back(courseText(course));
+  }
+  return notes;
+}
+
+void Application::drawGhostGap(const HudLine& timer) {
+  const std::optional<double> gap = gapToGhost(bestRun, raceSeconds, distanceToGoal(boatPos));
+  if (!gap) {
+    return;
+  }
+  // Ahead in a light blue, behind in orange: apart in brightness and hue for every eye, and
+  // the sign tells them apart as well.
+  const glm::vec3 ahead(0.45f, 0.78f, 1.0f);
+  const glm::vec3 behind(1.0f, 0.6f, 0.18f);
+  const std::string text = gapText(*gap);
+  const float x = timer.x + textRenderer.measureText(timer.text + "  ", timer.scale);
+  textRenderer.renderText(textShader, text, x, timer.y, timer.scale,
+                          text[0] == '-' ? ahead : behind);
+}
+
 void Application::drawHUD(int width, int height) {
-  for (const HudLine& line : hudLines(gameOver, won, timeLimit, timeLeft, width, height)) {
+  for (const HudLine& line :
+       hudLines(gameOver, won, timeLimit, timeLeft, width, height, resultNotes())) {
+    // The race timer is the line in the corner; the gap to the ghost stands beside it.
+    if (line.placement == Placement::Corner && ghostSails()) {
+      drawGhostGap(line);
+    }
     float x = line.x;
     if (line.placement == Placement::Centred) {
       textRenderer.setTextWidth(line.text, line.scale);

@@ -3,6 +3,7 @@
 // plays the same at 30 frames a second as at 1000.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -66,6 +67,9 @@ void Application::simulateStep(float dt) {
     const float followFactor = 1.0f - std::exp(-CameraFollowRate * dt);
     const glm::vec3 camLag = glm::mix(oldCamPos, newCamPos, followFactor);
     camera.follow(camLag, boatDir);
+    raceSeconds += static_cast<double>(dt);
+    fastModeThisRun = fastModeThisRun || fastMode;
+    recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
   } else if (gameOver) {
     boatPos.y -= SinkRate * dt;
   }
@@ -166,6 +170,12 @@ void Application::moveBoat(float dt) {
 }
 
 void Application::endRun(RunEnd cause) {
+  // Giving up a run that is already over, or before one began, changes no record.
+  if (gameState == Playing && !gameOver && !won) {
+    keepRunRecord(cause == RunEnd::Collision ? RunResult::HitObstacle
+                  : cause == RunEnd::TimeUp  ? RunResult::TimeUp
+                                             : RunResult::GaveUp);
+  }
   // A collision plays the sting in place of the race music; the timer and giving up play it
   // over the effects, and giving up silences the music as well.
   sound::SoundEngine* engine = cause == RunEnd::Collision ? musicEngine : effectsEngine;
@@ -180,11 +190,28 @@ void Application::endRun(RunEnd cause) {
   gameOver = true;
 }
 
-void Application::checkWin(const glm::vec3& pos) {
+void Application::keepRunRecord(RunResult result) {
+  lastRunNews = records.add({result, raceTenths(raceSeconds), fastModeThisRun});
+  if (lastRunNews == RecordNews::FirstEscape || lastRunNews == RecordNews::NewBest) {
+    std::swap(bestRun, recording);
+  }
+}
+
+float Application::distanceToGoal(const glm::vec3& pos) const {
   const float dx = pos.x - lighthousePos.x;
   const float dz = pos.z - lighthousePos.z;
-  const float distance = std::sqrt(dx * dx + dz * dz);
-  if (boatRadius + lighthouseRadius >= distance && !won) {
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+bool Application::ghostSails() const {
+  return ghostShown && !bestRun.empty() && gameState == Playing && !gameOver && !won;
+}
+
+void Application::checkWin(const glm::vec3& pos) {
+  if (boatRadius + lighthouseRadius >= distanceToGoal(pos) && !won) {
+    if (gameState == Playing && !gameOver) {
+      keepRunRecord(RunResult::Won);
+    }
     won = true;
     musicEngine->stopAllSounds();
     ambienceEngine->stopAllSounds();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ResourceNames.h"
+#include "world/Random.h"
 
 const char* const UsageText =
     "Usage: galeskerry [OPTION]... [RESOURCE_DIR]\n"
@@ -25,6 +26,9 @@ const char* const UsageText =
     "  --invert-mouse        moving the mouse up looks down\n"
     "  --softer-lightning    dim the lightning's flashes and slow their rhythm\n"
     "  --fullscreen          start fullscreen\n"
+    "  --course N            sail course N, 1 to 9999: the same rocks and, run after run, the\n"
+    "                        same tentacles, to race a friend on the same sea (default: drawn\n"
+    "                        at random; its number shows on the title and the win screen)\n"
     "  -h, --help            show this help and exit\n"
     "  --version             show the version and exit\n"
     "The settings can be changed during a game on the pause screen, or with O on the title;\n"
@@ -42,7 +46,8 @@ const char* const UsageText =
     "  F11           fullscreen and back\n"
     "  R             restart after a win or a loss\n"
     "  X             give up the run\n"
-    "  C             fast mode (no timer, no hits)\n"
+    "  C             fast mode (no timer, no hits, no record)\n"
+    "  G             show or hide the ghost of the session's best run\n"
     "  Q (hold)      show obstacle boxes\n"
     "  Z (hold)      wireframe\n"
     "  1             release or capture the mouse cursor\n"
@@ -51,6 +56,7 @@ const char* const UsageText =
     "Gamepad (standard mapping):\n"
     "  A (south)     as Enter\n"
     "  B (east)      as R\n"
+    "  Y (north)     as G\n"
     "  Start         as P\n"
     "  d-pad         choose and change on the settings list\n"
     "  triggers      accelerate (right) / brake and reverse (left)\n"
@@ -77,6 +83,9 @@ struct ValueOption {
 
 constexpr SettingRange<float> VolumeOptionRange{static_cast<float>(VolumeRange.lowest),
                                                 static_cast<float>(VolumeRange.highest)};
+constexpr SettingRange<float> CourseOptionRange{static_cast<float>(FirstCourse),
+                                                static_cast<float>(LastCourse)};
+constexpr const char* CourseOption = "--course";
 
 const ValueOption ValueOptions[] = {
     {"--music-volume", VolumeOptionRange, true,
@@ -87,6 +96,8 @@ const ValueOption ValueOptions[] = {
      [](CommandLine& c, float value) { c.settings.effectsVolume = static_cast<int>(value); }},
     {"--mouse-speed", MouseSpeedRange, false,
      [](CommandLine& c, float value) { c.settings.mouseSpeed = value; }},
+    {CourseOption, CourseOptionRange, true,
+     [](CommandLine& c, float value) { c.course = static_cast<int>(value); }},
 };
 
 // An option that switches something on and takes no value.
@@ -185,7 +196,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine commandLine;
   bool resourceDirGiven = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
+    std::string argument = argv[i];
+    // The course may follow as the next argument, as a player sharing one would write it.
+    if (argument == CourseOption && i + 1 < argc) {
+      argument += std::string("=") + argv[++i];
+    }
     if (readSetting(argument, commandLine)) {
       if (commandLine.action == CommandAction::RejectValue) {
         return commandLine;

@@ -1,6 +1,7 @@
 #pragma once
 
 // The game's command line: the one optional resource directory, the player's starting settings,
+// the course to sail,
 // --help and --version, and the one-line warning for a resource directory the game cannot use, so that a player who mistyped
 // it learns so before the messages of every file the game then fails to read.
 
@@ -27,12 +28,14 @@ struct CommandLine {
   PlayerSettings settings;
   // The window opens fullscreen; from then on the window itself knows whether it is.
   bool fullscreen = false;
+  // The course given with --course; without it the game draws one.
+  std::optional<int> course;
 };
 
 // The resource directory is the first plain argument; further arguments are ignored. An argument
 // starting with '-' that is not a known option is never taken for a directory. An option's value
-// follows an '=' (--music-volume=60); a value that is missing, malformed or out of range stops
-// the parse with RejectValue.
+// follows an '=' (--music-volume=60), or for --course also as the next argument (--course 42); a
+// value that is missing, malformed or out of range stops the parse with RejectValue.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // One line naming the resource directory when it does not exist or lacks the shader folder,

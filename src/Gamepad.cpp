@@ -26,6 +26,7 @@ PadPressed GamepadButtons::pressedSince(const GLFWgamepadstate& state) {
   pressed.pause = wentDown(GLFW_GAMEPAD_BUTTON_START);
   pressed.up = wentDown(GLFW_GAMEPAD_BUTTON_DPAD_UP);
   pressed.down = wentDown(GLFW_GAMEPAD_BUTTON_DPAD_DOWN);
+  pressed.ghost = wentDown(GLFW_GAMEPAD_BUTTON_Y);
   for (int button = 0; button <= GLFW_GAMEPAD_BUTTON_LAST; ++button) {
     previous[button] = state.buttons[button];
   }

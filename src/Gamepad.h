@@ -1,9 +1,10 @@
 #pragma once
 
 // Gamepad play through GLFW's standard gamepad mappings: the left stick and the triggers steer
-// and drive like W, S, A and D; the south button acts as Enter, the east button as R, Start
-// as P, and the d-pad's up and down as the arrow keys that choose a line of the settings list. The pad is read once per frame and turned into the same key events the keyboard sends,
-// so both work together.
+// and drive like W, S, A and D; the south button acts as Enter, the east button as R, the north
+// button as G, Start as P, and the d-pad's up and down as the arrow keys that choose a line of
+// the settings list. The pad is read once per frame and turned into the same key events the
+// keyboard sends, so both work together.
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -23,6 +24,7 @@ struct PadPressed {
   bool pause = false;
   bool up = false;
   bool down = false;
+  bool ghost = false;
 };
 
 // How far a stick or trigger must move before it counts, so a worn stick resting slightly off

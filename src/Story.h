@@ -47,12 +47,20 @@ struct HudLine {
 
 bool operator==(const HudLine& a, const HudLine& b);
 
+// Where the race timer stands: pixels from the left and the bottom of the window.
+constexpr float TimerX = 25.0f;
+constexpr float TimerY = 25.0f;
+
 // The whole seconds of a time, dropping the fraction: 89.999 shows as 89.
 int wholeSeconds(double seconds);
 std::string timerText(double timeLeft);
 std::string escapeText(double timeLimit, double timeLeft);
 
-// The heads-up display of a run in a framebuffer of this size: a lost run shows only
-// "Game Over!" (a loss outranks a win), a won run its escape time, a race the timer and title.
+// "Course 0042": how the course number is shown and printed, four digits wide.
+std::string courseText(int course);
+
+// The heads-up display of a run in a framebuffer of this size: a lost run shows "Game Over!" (a
+// loss outranks a win), a won run its escape time, a race the timer and title. The notes (the
+// session's records, the course) follow a lost or won run's lines, smaller, one under another.
 std::vector<HudLine> hudLines(bool gameOver, bool won, double timeLimit, double timeLeft, int width,
-                              int height);
+                              int height, const std::vector<std::string>& notes = {});

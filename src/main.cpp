@@ -8,7 +8,9 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "FrameTiming.h"
+#include "Story.h"
 #include "WindowManager.h"
+#include "world/Random.h"
 
 int main(int argc, char** argv) {
   const CommandLine commandLine = parseCommandLine(argc, argv);
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
   }
 
   auto* application = new Application();
+  application->course = commandLine.course.value_or(randomCourse());
+  std::puts(courseText(application->course).c_str());
+  std::fflush(stdout);
   auto* windowManager = new WindowManager();
   if (!windowManager->init(1080, 810)) {
     std::cerr << "Galeskerry could not open its OpenGL 3.3 window; see the messages above."

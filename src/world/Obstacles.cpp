@@ -53,8 +53,8 @@ std::optional<glm::ivec2> findOpenCell(const char* cells, int gridSize) {
   const int first = EdgeMargin;
   const int last = gridSize - EdgeMargin;
   for (int attempt = 0; attempt < RandomTries; ++attempt) {
-    const int column = randomInt(first, last);
-    const int row = randomInt(first, last);
+    const int column = courseInt(first, last);
+    const int row = courseInt(first, last);
     if (isOpenCell(cells, gridSize, column, row)) {
       return glm::ivec2(column, row);
     }

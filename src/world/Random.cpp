@@ -5,17 +5,40 @@
 
 namespace {
 
-std::mt19937& generator() {
+std::mt19937& stormGenerator() {
   static std::mt19937 instance{std::random_device{}()};
   return instance;
 }
 
+// Until a course is started the obstacles draw from a course of their own choosing.
+std::mt19937& courseGenerator() {
+  static std::mt19937 instance{std::random_device{}()};
+  return instance;
+}
+
+int drawInt(std::mt19937& generator, int a, int b) {
+  return std::uniform_int_distribution<int>(a, b)(generator);
+}
+
+float drawFloat(std::mt19937& generator, float a, float b) {
+  return static_cast<float>(std::uniform_real_distribution<double>(a, b)(generator));
+}
+
 }  // namespace
 
-void replayRandomSequence(unsigned int sequenceStart) { generator().seed(sequenceStart); }
-
-int randomInt(int a, int b) { return std::uniform_int_distribution<int>(a, b)(generator()); }
-
-float randomFloat(float a, float b) {
-  return static_cast<float>(std::uniform_real_distribution<double>(a, b)(generator()));
+int randomCourse() {
+  std::random_device device;
+  return std::uniform_int_distribution<int>(FirstCourse, LastCourse)(device);
 }
+
+void startCourse(int course) { courseGenerator().seed(static_cast<unsigned int>(course)); }
+
+int courseInt(int a, int b) { return drawInt(courseGenerator(), a, b); }
+
+float courseFloat(float a, float b) { return drawFloat(courseGenerator(), a, b); }
+
+void replayRandomSequence(unsigned int sequenceStart) { stormGenerator().seed(sequenceStart); }
+
+int randomInt(int a, int b) { return drawInt(stormGenerator(), a, b); }
+
+float randomFloat(float a, float b) { return drawFloat(stormGenerator(), a, b); }

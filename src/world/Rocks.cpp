@@ -19,7 +19,7 @@ bool RockManager::spawn(const std::shared_ptr<Shape>& mesh) {
   Rock rock;
   rock.cell = *openCell;
   rock.position = glm::vec2(cellToWorld(openCell->x, gridSize), cellToWorld(openCell->y, gridSize));
-  rock.rotation = randomFloat(0.0f, 6.283184f);
+  rock.rotation = courseFloat(0.0f, 6.283184f);
   rock.updateBounds(mesh.get());
   if (bvh != nullptr) {
     bvh->insert(rock.aabb);

@@ -41,9 +41,9 @@ bool DummyManager::spawn(const std::shared_ptr<Shape>& mesh) {
   d.cell = *openCell;
   d.position = glm::vec2(cellToWorld(openCell->x, gridSize), cellToWorld(openCell->y, gridSize));
   d.speed = 5.0f;
-  const auto& heading = StartHeadings[randomInt(0, 7)];
+  const auto& heading = StartHeadings[courseInt(0, 7)];
   d.direction = glm::normalize(glm::vec2(heading[0], heading[1]));
-  d.phase = randomFloat(0.0f, 6.283184f);
+  d.phase = courseFloat(0.0f, 6.283184f);
   d.updateBounds(mesh.get(), clock());
   dummies->push_back(d);
   return true;

@@ -24,6 +24,12 @@ cases=(
   "$scratch/no-shaders|1|Galeskerry: resource directory $scratch/no-shaders has no shaders folder$hint|"
   "$resource_dir|1|$window_failure|resource directory"
   "--help|0|Usage: galeskerry [OPTION]... [RESOURCE_DIR]|unknown option"
+  "--course 42 $resource_dir|1|Course 0042|"
+  "--course=9999 $resource_dir|1|Course 9999|"
+  "--course abc|2|galeskerry: --course=abc is not a whole number from 1 to 9999|"
+  "--course 0 $resource_dir|2|galeskerry: --course=0 is out of range: --course takes a whole number from 1 to 9999|"
+  "--course=10000|2|galeskerry: --course=10000 is out of range: --course takes a whole number from 1 to 9999|"
+  "--course|2|galeskerry: --course needs a value: --course=N with N a whole number from 1 to 9999|"
 )
 
 failed=0

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "Application.h"
+#include "ArrowPlacement.h"
 #include "CaptureOutput.h"
 #include "GLTestContext.h"
 #include "ResourceNames.h"
@@ -712,9 +714,10 @@ TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair)
   }
 }
 
-// The arrow, told by its green, stays whole in the window and clear of the racing title and the
-// timer whether the camera looks level, up or down.
-TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAtEveryPitch) {
+// The arrow, told by its green, stays whole in the window and clear of the racing title, the
+// timer and the boat's hull whether the camera looks level, up or down, settled behind the boat
+// or lagging after a turn at speed.
+TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLag) {
   startGame();
   app->gameState = Playing;
   ASSERT_TRUE(app->textRenderer.hasGlyphs());
@@ -730,17 +733,42 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAtEveryPitch) {
   const struct {
     const char* look;
     float mouseRise;
-  } pitches[] = {{"level", 0.0f}, {"up as far as it goes", 2000.0f}, {"down", -300.0f},
-                 {"down as far as it goes", -2000.0f}};
-  for (const auto& pitch : pitches) {
-    SCOPED_TRACE(pitch.look);
+    bool turning;
+  } views[] = {{"level", 0.0f, false},
+               {"level, lagging in a turn", 0.0f, true},
+               {"up as far as it goes", 2000.0f, false},
+               {"up, lagging in a turn", 2000.0f, true},
+               {"down", -300.0f, false},
+               {"down, lagging in a turn", -300.0f, true},
+               {"down as far as it goes", -2000.0f, false},
+               {"down as far as it goes, lagging in a turn", -2000.0f, true}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.look);
+    const bool turning = view.turning;
     app->camera.pitch = 0.0f;
-    app->camera.mouseLook(0.0f, pitch.mouseRise);
-    // The chase camera settles behind the boat over a few frames.
+    app->camera.mouseLook(0.0f, view.mouseRise);
+    // The chase camera settles behind the boat over a few frames, or trails it through a turn
+    // at full speed.
+    app->boatSpeed = turning ? 15.0f : 0.0f;
+    app->keyW = app->keyA = turning;
     for (int frame = 0; frame < 60; ++frame) {
       app->update(1.0f / 60.0f);
     }
+    app->keyW = app->keyA = false;
     const Image image = renderFrame();
+    // The hull's box on screen, as the frame projects it.
+    const glm::mat4 projection = glm::perspective(
+        45.0f, static_cast<float>(GameWidth) / static_cast<float>(GameHeight), 0.01f, 1000.0f);
+    const ScreenBox hullBox = screenBoxOf(projection * app->camera.getView(), app->boatModel(),
+                                          BoatHullMin, BoatHullMax);
+    const auto toPixels = [](float ndc, int size) {
+      return static_cast<int>((ndc + 1.0f) * 0.5f * static_cast<float>(size));
+    };
+    Ink hull;
+    hull.left = toPixels(hullBox.min.x, GameWidth);
+    hull.right = toPixels(hullBox.max.x, GameWidth);
+    hull.bottom = toPixels(hullBox.min.y, GameHeight);
+    hull.top = toPixels(hullBox.max.y, GameHeight);
     Ink arrow;
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
@@ -764,6 +792,10 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAtEveryPitch) {
           << arrow.top << ", text " << line.left << ".." << line.right << " x " << line.bottom
           << ".." << line.top;
     }
+    EXPECT_FALSE(overlap(arrow, hull, 0))
+        << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
+        << arrow.top << ", hull " << hull.left << ".." << hull.right << " x " << hull.bottom
+        << ".." << hull.top;
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

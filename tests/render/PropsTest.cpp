@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "ArrowPlacement.h"
 #include "CaptureOutput.h"
 #include "GameFixture.h"
 #include "ResourceNames.h"
@@ -54,12 +55,74 @@ TEST_F(PropsTest, TheBoatIsBrownAndTheArrowAboveItGreen) {
   const glm::ivec3 hull = pixelAt(image, frame.toPixel(glm::vec3(0.0f, 0.3f, 0.0f)));
   EXPECT_GT(hull.r, hull.g) << "hull " << hull.r << " " << hull.g << " " << hull.b;
   EXPECT_GT(hull.g, hull.b + 10);
-  const glm::ivec3 arrow = pixelAt(
-      image, frame.toPixel(arrowPosition(frame.projection(), frame.view(), app->boatPos)));
+  const ArrowPlacement placed = placeArrow(frame.projection(), frame.view(), app->boatModel(), 0.0f,
+                                          app->arrowShape->min, app->arrowShape->max);
+  const glm::ivec3 arrow = pixelAt(image, frame.toPixel(glm::vec3(placed.model[3])));
   EXPECT_GT(arrow.g, arrow.r + 60) << "arrow " << arrow.r << " " << arrow.g << " " << arrow.b;
   EXPECT_GT(arrow.g, arrow.b + 60);
   // Beside the boat there is only the cleared background.
   EXPECT_EQ(pixelAt(image, frame.toPixel(glm::vec3(4.0f, 0.5f, 0.0f))), glm::ivec3(0));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The ghost is pale, see-through glass under the player's boat: where the two cross, the boat's
+// pixels stay as they were; around it, and alone on the dark, the ghost shows in its own cold
+// colour, one layer thick.
+TEST_F(PropsTest, TheGhostNeverCoversThePlayersBoatAndShowsAroundIt) {
+  const TestFrame frame{glm::vec3(0.0f, 3.0f, -7.0f), glm::vec3(0.0f, 1.0f, 0.0f), 1.0f};
+  glDisable(GL_BLEND);
+  beginWindowPass();
+  glEnable(GL_STENCIL_TEST);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glStencilMask(0xFF);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glStencilFunc(GL_ALWAYS, ObjectStencilBit | PlayerBoatStencilBit, 0xFF);
+  uploadFrameUniforms(*app, frame);
+  app->drawBoat(std::make_shared<MatrixStack>(), Pass::Lit);
+  glStencilMask(0x00);
+  const auto boatOnly = readWindow();
+  // The ghost nearer the eye than the boat and a little aside, in front of it and around it.
+  BoatPose ghost = app->boatPose();
+  ghost.position += glm::vec3(0.4f, 0.0f, -0.5f);
+  app->drawGhostAt(ghost, frame.projection(), frame.view());
+  const auto withGhost = readWindow();
+  glStencilMask(0xFF);
+
+  size_t boatPixels = 0;
+  size_t boatChanged = 0;
+  size_t ghostAround = 0;
+  for (size_t i = 0; i < boatOnly.size(); i += 4) {
+    const bool onBoat = boatOnly[i] + boatOnly[i + 1] + boatOnly[i + 2] > 0;
+    const bool changed = std::abs(withGhost[i] - boatOnly[i]) > 2 ||
+                         std::abs(withGhost[i + 2] - boatOnly[i + 2]) > 2;
+    boatPixels += onBoat ? 1 : 0;
+    boatChanged += onBoat && changed ? 1 : 0;
+    if (!onBoat && changed) {
+      ++ghostAround;
+      ASSERT_GE(withGhost[i + 2], withGhost[i]) << "the ghost is cold, never brown";
+    }
+  }
+  ASSERT_GT(boatPixels, 5000u);
+  EXPECT_EQ(boatChanged, 0u) << "of " << boatPixels;
+  EXPECT_GT(ghostAround, 500u);
+
+  // Alone on the dark: one layer of glass, never as bright as a solid white.
+  beginWindowPass();
+  glStencilMask(0xFF);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  app->drawGhostAt(ghost, frame.projection(), frame.view());
+  const auto alone = readWindow();
+  size_t ghostPixels = 0;
+  for (size_t i = 0; i < alone.size(); i += 4) {
+    ghostPixels += alone[i] + alone[i + 1] + alone[i + 2] > 30 ? 1 : 0;
+    ASSERT_LT(alone[i], 200) << "one layer of glass is never opaque";
+  }
+  EXPECT_GT(ghostPixels, 5000u);
+  GLboolean depthWrites = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+  EXPECT_EQ(depthWrites, GL_TRUE) << "depth writes are on again after the ghost";
+  glStencilMask(0xFF);
+  glDisable(GL_STENCIL_TEST);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -220,12 +283,12 @@ TEST_F(MaterialTest, TheBoatArrowAndLighthouseAreNeverDrawnBlack) {
   }
 }
 
-enum class Prop { Boat, Arrow, Lighthouse };
+enum class Prop { Boat, Arrow, Lighthouse, Ghost };
 enum class Mode { Depth, Outline, Normal };
 enum class Damage { None, ModelMissing, ProgramBroken };
 using PropMode = std::pair<Prop, Mode>;
 
-const std::array<const char*, 3> PropNames{"Boat", "Arrow", "Lighthouse"};
+const std::array<const char*, 4> PropNames{"Boat", "Arrow", "Lighthouse", "Ghost"};
 const std::array<const char*, 3> ModeNames{"Depth", "Outline", "Normal"};
 const std::array<const char*, 3> DamageNames{"Whole", "ModelMissing", "ProgramBroken"};
 
@@ -235,15 +298,16 @@ void PrintTo(const PropMode& propMode, std::ostream* os) {
 }
 void PrintTo(Damage damage, std::ostream* os) { *os << DamageNames[static_cast<size_t>(damage)]; }
 
-// The arrow casts no shadow, so it has no depth mode.
-const std::array<PropMode, 8> DrawnModes{{{Prop::Boat, Mode::Depth},
+// The arrow casts no shadow, so it has no depth mode; the ghost is only ever drawn as itself.
+const std::array<PropMode, 9> DrawnModes{{{Prop::Boat, Mode::Depth},
                                           {Prop::Boat, Mode::Outline},
                                           {Prop::Boat, Mode::Normal},
                                           {Prop::Arrow, Mode::Outline},
                                           {Prop::Arrow, Mode::Normal},
                                           {Prop::Lighthouse, Mode::Depth},
                                           {Prop::Lighthouse, Mode::Outline},
-                                          {Prop::Lighthouse, Mode::Normal}}};
+                                          {Prop::Lighthouse, Mode::Normal},
+                                          {Prop::Ghost, Mode::Normal}}};
 
 class PropDrawTest : public PropsTest,
                      public ::testing::WithParamInterface<std::tuple<PropMode, Damage>> {};
@@ -265,7 +329,8 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
     broken->setShaderNames("/nonexistent_vert.glsl", "/nonexistent_frag.glsl", " ");
     broken->init();
     quiet.stop();
-    app->simpleShader = app->arrowShader = app->lighthouseShader = app->outlineShader = broken;
+    app->simpleShader = app->arrowShader = app->lighthouseShader = app->outlineShader =
+        app->ghostShader = broken;
   }
 
   auto model = std::make_shared<MatrixStack>();
@@ -296,6 +361,9 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
     case Prop::Lighthouse:
       app->drawLighthouse(cell.x, cell.z, model, pass);
       break;
+    case Prop::Ghost:
+      app->drawGhostAt(app->boatPose(), frame.projection(), frame.view());
+      break;
   }
   glEndQuery(GL_PRIMITIVES_GENERATED);
   if (isDepth) {
@@ -313,6 +381,9 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
   GLint program = -1;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   EXPECT_EQ(program, 0) << "the prop's program is unbound";
+  GLboolean depthWrites = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+  EXPECT_EQ(depthWrites, GL_TRUE);
   if (prop == Prop::Lighthouse) {
     EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 10.0f));
   }

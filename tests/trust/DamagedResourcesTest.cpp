@@ -46,7 +46,8 @@ std::vector<std::string> everyResourceFile() {
         shaders::ArrowVert, shaders::ArrowFrag, shaders::CubeVert, shaders::CubeFrag,
         shaders::TexVert, shaders::TexFrag, shaders::TextVert, shaders::TextFrag,
         shaders::PassthroughVert, shaders::PostProcessFrag, shaders::DepthDebugFrag,
-        shaders::OutlineVert, shaders::OutlineFrag, shaders::DepthVert, shaders::DepthFrag,
+        shaders::OutlineVert, shaders::OutlineFrag, shaders::GhostVert, shaders::GhostFrag,
+        shaders::DepthVert, shaders::DepthFrag,
         shaders::LightningVert, shaders::LightningFrag}) {
     files.emplace_back(inResourceDir(name));
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ CommandLine parse(const std::vector<const char*>& arguments) {
   return parseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
+// The command line as the player typed it, for the failure messages.
+std::string typed(const std::vector<const char*>& arguments) {
+  std::string line = "galeskerry";
+  for (const char* argument : arguments) line += std::string(" ") + argument;
+  return line;
+}
+
 TEST(CommandLine, ReadsOptionsAndTheResourceDirectory) {
   const std::vector<ParseCase> cases{
       {{}, CommandAction::Play, "../resources", ""},
@@ -41,9 +49,7 @@ TEST(CommandLine, ReadsOptionsAndTheResourceDirectory) {
       {{"./-odd-name"}, CommandAction::Play, "./-odd-name", ""},
   };
   for (const auto& c : cases) {
-    std::string line;
-    for (const char* argument : c.arguments) line += std::string(" ") + argument;
-    SCOPED_TRACE("galeskerry" + line);
+    SCOPED_TRACE(typed(c.arguments));
     const CommandLine commandLine = parse(c.arguments);
     EXPECT_EQ(commandLine.action, c.action);
     EXPECT_EQ(commandLine.resourceDir, c.resourceDir);
@@ -102,9 +108,7 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
       {{"--mute=yes"}, "--mute takes no value", defaults},
   };
   for (const Case& c : cases) {
-    std::string line;
-    for (const char* argument : c.arguments) line += std::string(" ") + argument;
-    SCOPED_TRACE("galeskerry" + line);
+    SCOPED_TRACE(typed(c.arguments));
     const CommandLine commandLine = parse(c.arguments);
     if (c.error.empty()) {
       EXPECT_EQ(commandLine.action, CommandAction::Play);
@@ -131,6 +135,45 @@ TEST(CommandLine, SettingsMixWithTheResourceDirectory) {
   EXPECT_EQ(commandLine.settings.musicVolume, 30);
   EXPECT_TRUE(commandLine.settings.muted);
   EXPECT_EQ(commandLine.settings.mouseSpeed, 2.0f);
+}
+
+TEST(CommandLine, TakesACourseFrom1To9999AsTheNextArgumentOrAfterAnEqualsSign) {
+  const std::string courses = "a whole number from 1 to 9999";
+  const struct {
+    std::vector<const char*> arguments;
+    std::optional<int> course;
+    std::string resourceDir;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {{}, std::nullopt, "../resources", ""},
+      {{"--course", "42"}, 42, "../resources", ""},
+      {{"--course=1"}, 1, "../resources", ""},
+      {{"--course", "9999", "/opt/sea"}, 9999, "/opt/sea", ""},
+      {{"/opt/sea", "--course", "0042", "--mute"}, 42, "/opt/sea", ""},
+      {{"--course", "0"}, std::nullopt, "", "--course=0 is out of range: --course takes " + courses},
+      {{"--course", "10000"}, std::nullopt, "",
+       "--course=10000 is out of range: --course takes " + courses},
+      {{"--course=-5"}, std::nullopt, "", "--course=-5 is not " + courses},
+      {{"--course", "+5"}, std::nullopt, "", "--course=+5 is not " + courses},
+      {{"--course", "12.5"}, std::nullopt, "", "--course=12.5 is not " + courses},
+      {{"--course", "abc"}, std::nullopt, "", "--course=abc is not " + courses},
+      {{"--course", "/opt/sea"}, std::nullopt, "", "--course=/opt/sea is not " + courses},
+      {{"--course", "99999999999999999999"}, std::nullopt, "",
+       "--course=99999999999999999999 is out of range: --course takes " + courses},
+      {{"--course="}, std::nullopt, "", "--course needs a value: --course=N with N " + courses},
+      {{"--course"}, std::nullopt, "", "--course needs a value: --course=N with N " + courses},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(typed(c.arguments));
+    const CommandLine commandLine = parse(c.arguments);
+    EXPECT_EQ(commandLine.action,
+              c.error.empty() ? CommandAction::Play : CommandAction::RejectValue);
+    EXPECT_EQ(commandLine.valueError, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(commandLine.course, c.course);
+      EXPECT_EQ(commandLine.resourceDir, c.resourceDir);
+    }
+  }
 }
 
 class ResourceDirectoryWarning : public ::testing::Test {

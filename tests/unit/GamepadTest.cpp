@@ -72,6 +72,7 @@ TEST(Gamepad, ButtonsActOnceWhenTheyGoDown) {
       {GLFW_GAMEPAD_BUTTON_START, {false, false, true}},  // Start: pause
       {GLFW_GAMEPAD_BUTTON_DPAD_UP, {false, false, false, true, false}},
       {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, {false, false, false, false, true}},
+      {GLFW_GAMEPAD_BUTTON_Y, {false, false, false, false, false, true}},  // north: the ghost
       {GLFW_GAMEPAD_BUTTON_X, {false, false, false}},     // unbound
   };
   GamepadButtons buttons;
@@ -87,6 +88,7 @@ TEST(Gamepad, ButtonsActOnceWhenTheyGoDown) {
     EXPECT_EQ(pressed.pause, steps[i].expected.pause);
     EXPECT_EQ(pressed.up, steps[i].expected.up);
     EXPECT_EQ(pressed.down, steps[i].expected.down);
+    EXPECT_EQ(pressed.ghost, steps[i].expected.ghost);
   }
 }
 

@@ -1,7 +1,8 @@
 // Scene capture: plays the real game from the start prompt to a won run with scripted keys and
 // writes a PNG of each moment worth looking at into the directory given on the command line:
-// the screens, the race setting off, turning, in the rain and at a lightning strike, a loss
-// and a win, and the settings list on the title screen and on the pause screen.
+// the screens, the race setting off, turning, in the rain and at a lightning strike, a loss,
+// a first win, a race beside the ghost of that win with the gap to it, a new best, and the
+// settings list on the title screen and on the pause screen.
 //   galeskerry_capture [--small] <outdir> [resourceDir]
 // --small writes half-size JPEG files instead, small enough to keep in the repository.
 // Parts of the game that are missing or fail to load simply draw less.
@@ -184,15 +185,37 @@ int main(int argc, char** argv) {
   session.tap(GLFW_KEY_X);
   written &= capture.shoot("08_lost", 0.5f);
 
-  // A new run, sailed home from just short of the lighthouse so the camera comes along.
+  // A new run: a few seconds from the start, then sailed home from just short of the lighthouse
+  // so the camera comes along, the clocks moved on as if the sea between had been crossed.
+  const auto skipAhead = [&game](double seconds) {
+    game.timeLeft -= seconds;
+    game.raceSeconds += seconds;
+  };
+  const auto sailHome = [&](float metresShort) {
+    game.boatPos = game.lighthousePos + glm::vec3(0.0f, 2.0f, -metresShort);
+    game.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
+    game.camera.eye = glm::vec3(game.boatPos.x, game.camera.eye.y, game.boatPos.z - 5.0f);
+    session.press(GLFW_KEY_W);
+    capture.run(20.0f, [&game] { return game.won; });
+    session.release(GLFW_KEY_W);
+  };
   session.tap(GLFW_KEY_R);
-  game.timeLeft = 52.0;
-  game.boatPos = game.lighthousePos + glm::vec3(0.0f, 2.0f, -60.0f);
-  game.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-  game.camera.eye = glm::vec3(game.boatPos.x, game.camera.eye.y, game.boatPos.z - 5.0f);
   session.press(GLFW_KEY_W);
-  capture.run(20.0f, [&game] { return game.won; });
-  session.release(GLFW_KEY_W);
+  session.press(GLFW_KEY_A);
+  capture.run(0.2f);
+  session.release(GLFW_KEY_A);
+  capture.run(3.0f);
+  skipAhead(35.0);
+  sailHome(60.0f);
   written &= capture.shoot("09_won", 0.5f);
+
+  // The next run races the ghost of that one, setting off a moment later and straight ahead.
+  session.tap(GLFW_KEY_R);
+  capture.run(0.7f);
+  session.press(GLFW_KEY_W);
+  written &= capture.shoot("12_race_ghost", 2.5f);
+  skipAhead(32.0);
+  sailHome(60.0f);
+  written &= capture.shoot("13_won_new_best", 0.5f);
   return written ? 0 : 1;
 }

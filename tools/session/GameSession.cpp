@@ -22,6 +22,7 @@ bool GameSession::open(const std::string& resourceDir) {
   // two sets of pictures can be compared.
   replayRandomSequence(ScriptedSessionSequence);
   application = std::make_unique<Application>();
+  application->course = ScriptedSessionCourse;
   windowManager = std::make_unique<WindowManager>();
   if (!windowManager->init(1080, 810)) {
     std::cerr << "No OpenGL 3.3 window could be opened; is DISPLAY set?" << std::endl;

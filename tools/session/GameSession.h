@@ -11,8 +11,9 @@
 #include "Application.h"
 #include "WindowManager.h"
 
-// Where every scripted session's random sequence begins.
+// Where every scripted session's storm sequence begins, and the course it sails.
 constexpr unsigned int ScriptedSessionSequence = 1853;
+constexpr int ScriptedSessionCourse = 42;
 
 class GameSession {
  public:

@@ -1,0 +1,136 @@
+// Placing the arrow that points home (see ArrowPlacement.h).
+#include "ArrowPlacement.h"
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+// World units from the eye to the arrow: nearer than the boat ever is, so nothing of the boat
+// passes in front of it.
+constexpr float ArrowEyeDistance = 3.0f;
+// The arrow mesh is 16 units long; this makes it about a fifth of the window's width when it
+// points across the view.
+constexpr float ArrowScale = 0.06f;
+// Where its middle shows when nothing is in the way, a little above the middle of the screen,
+// and how far it may follow the boat sideways.
+constexpr float PreferredHeight = 0.45f;
+constexpr float FurthestSideways = 0.45f;
+// Space kept between the arrow and the hull on screen.
+constexpr float HullMargin = 0.04f;
+// Moving the arrow changes its perspective a little, so each move is refined a few times.
+constexpr int Refinements = 3;
+
+}  // namespace
+
+bool ScreenBox::overlaps(const ScreenBox& other) const {
+  return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y &&
+         other.min.y < max.y;
+}
+
+ScreenBox screenBoxOf(const glm::mat4& toClip, const glm::mat4& model, const glm::vec3& boxMin,
+                      const glm::vec3& boxMax) {
+  // The part of the box in front of the eye: its corners there, and where its edges cross to
+  // behind the eye. A box wholly behind the eye shows nowhere (its box is empty).
+  constexpr float InFront = 1e-3f;
+  glm::vec4 corners[8];
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 local((corner & 1) != 0 ? boxMax.x : boxMin.x,
+                          (corner & 2) != 0 ? boxMax.y : boxMin.y,
+                          (corner & 4) != 0 ? boxMax.z : boxMin.z);
+    corners[corner] = toClip * model * glm::vec4(local, 1.0f);
+  }
+  ScreenBox box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  const auto add = [&box](const glm::vec4& clip) {
+    // Far outside the screen every point is alike to the tests made with the box.
+    const glm::vec2 ndc = glm::clamp(glm::vec2(clip) / clip.w, glm::vec2(-4.0f), glm::vec2(4.0f));
+    box.min = glm::min(box.min, ndc);
+    box.max = glm::max(box.max, ndc);
+  };
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4& a = corners[corner];
+    if (a.w >= InFront) {
+      add(a);
+    }
+    // Each edge once, from the corner with the lower index along one axis.
+    for (const int axisBit : {1, 2, 4}) {
+      if ((corner & axisBit) != 0) {
+        continue;
+      }
+      const glm::vec4& b = corners[corner | axisBit];
+      if ((a.w >= InFront) != (b.w >= InFront)) {
+        add(glm::mix(a, b, (InFront - a.w) / (b.w - a.w)));
+      }
+    }
+  }
+  return box;
+}
+
+ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
+                          const glm::mat4& boatModel, float angle, const glm::vec3& arrowMin,
+                          const glm::vec3& arrowMax) {
+  const glm::mat4 toClip = projection * view;
+  const glm::mat4 toWorld = glm::inverse(toClip);
+  const glm::vec3 eye(glm::inverse(view)[3]);
+  const ScreenBox hull = screenBoxOf(toClip, boatModel, BoatHullMin, BoatHullMax);
+
+  // The arrow on the ray through a point of the screen, at its distance from the eye.
+  const auto placedAt = [&](const glm::vec2& ndc) {
+    const glm::vec4 far = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+    const glm::vec3 way = glm::normalize(glm::vec3(far) / far.w - eye);
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), eye + ArrowEyeDistance * way);
+    model = glm::rotate(model, angle, glm::vec3(0.0f, 1.0f, 0.0f));
+    model = glm::scale(model, glm::vec3(ArrowScale));
+    return ArrowPlacement{model, screenBoxOf(toClip, model, arrowMin, arrowMax)};
+  };
+  // Moves the arrow along one axis of the screen (0 across, 1 up) until the chosen edge of its
+  // box stands at the given place.
+  using Edge = std::function<float(const ScreenBox&)>;
+  const auto moved = [&](glm::vec2 ndc, int axis, const Edge& edge, float place) {
+    ArrowPlacement placement = placedAt(ndc);
+    for (int i = 0; i < Refinements; ++i) {
+      ndc[axis] += place - edge(placement.box);
+      placement = placedAt(ndc);
+    }
+    return std::pair{ndc, placement};
+  };
+  const Edge top = [](const ScreenBox& b) { return b.max.y; };
+  const Edge bottom = [](const ScreenBox& b) { return b.min.y; };
+  const Edge left = [](const ScreenBox& b) { return b.min.x; };
+  const Edge right = [](const ScreenBox& b) { return b.max.x; };
+  const auto inBand = [](const ScreenBox& b) {
+    return b.max.y <= ArrowBandTop + 1e-4f && b.min.y >= ArrowBandBottom - 1e-4f;
+  };
+
+  const float hullMiddle = 0.5f * (hull.min.x + hull.max.x);
+  glm::vec2 ndc(std::clamp(hullMiddle, -FurthestSideways, FurthestSideways), PreferredHeight);
+  ArrowPlacement placement = placedAt(ndc);
+  if (placement.box.max.y > ArrowBandTop) {
+    std::tie(ndc, placement) = moved(ndc, 1, top, ArrowBandTop);
+  }
+  ScreenBox keepClear = hull;
+  keepClear.min -= glm::vec2(HullMargin);
+  keepClear.max += glm::vec2(HullMargin);
+  if (!placement.box.overlaps(keepClear)) {
+    return placement;
+  }
+  // Over the hull while there is room under the title, else under it while there is room over
+  // the timer ...
+  const ArrowPlacement over = moved(ndc, 1, bottom, keepClear.max.y).second;
+  if (inBand(over.box)) {
+    return over;
+  }
+  const ArrowPlacement under = moved(ndc, 1, top, keepClear.min.y).second;
+  if (inBand(under.box)) {
+    return under;
+  }
+  // ... else, with the camera looking steeply down on a hull that fills the band, beside it, on
+  // the side with more room.
+  const bool toTheRight = hullMiddle <= 0.0f;
+  return moved(ndc, 0, toTheRight ? left : right, toTheRight ? keepClear.max.x : keepClear.min.x)
+      .second;
+}

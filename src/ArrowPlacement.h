@@ -1,0 +1,44 @@
+#pragma once
+
+// Where the arrow that points home is drawn. It floats at a fixed distance from the eye, so it
+// keeps one size on screen however far the lagging camera trails the boat; it stands over the
+// boat's hull, in a band of the screen below the racing title and above the timer, and when
+// the hull itself reaches into that band (the camera looking down on the boat) it moves above
+// or below the hull instead of covering it. It still turns in the scene towards the goal, so
+// it points at the lighthouse in three dimensions.
+
+#include <glm/glm.hpp>
+
+// A rectangle on screen in normalised device coordinates (-1 to 1 each way, y up).
+struct ScreenBox {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool overlaps(const ScreenBox& other) const;
+};
+
+// The boat model's hull, cabin and rudder above the keel, in the model's own units (the game
+// draws it at 1/100); the keel and its bulb stay under the sea.
+constexpr glm::vec3 BoatHullMin{-58.0f, -20.0f, -162.0f};
+constexpr glm::vec3 BoatHullMax{58.0f, 46.0f, 172.0f};
+
+// The band the arrow stays in, in normalised device coordinates: under the racing title,
+// drawn at 0.9 of the window's height (0.8 here) with its glyphs' ascent and descent, and over
+// the timer at the bottom-left corner.
+constexpr float ArrowBandTop = 0.7f;
+constexpr float ArrowBandBottom = -0.7f;
+
+// The screen box of the part in front of the eye of the box from boxMin to boxMax placed by
+// model; empty (min above max) when all of it is behind the eye.
+ScreenBox screenBoxOf(const glm::mat4& toClip, const glm::mat4& model, const glm::vec3& boxMin,
+                      const glm::vec3& boxMax);
+
+struct ArrowPlacement {
+  glm::mat4 model{1.0f};  // the arrow's model matrix
+  ScreenBox box;          // where it shows
+};
+
+// The arrow for a camera with this projection and view, a boat drawn with boatModel, and the
+// arrow mesh's bounds; angle is its turn about the vertical, towards the goal.
+ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
+                          const glm::mat4& boatModel, float angle, const glm::vec3& arrowMin,
+                          const glm::vec3& arrowMax);
