@@ -1,36 +1,64 @@
-// Frame-time benchmark: the real game in its real 1080 × 810 window plays a scripted session
-// (start prompt, title, a race holding W with a gentle turn) and prints, per phase, the number of
-// frames and the median, 95th and 99th percentile and worst frame time in milliseconds.
-//   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--full-resolution]
-//                          [--ghost | --ghost-hidden] [resourceDir]
-// A frame is what the game's loop does: shadow pass, render, swap, event poll and update. The
-// GPU is waited for before the clock is read, so a software rasteriser's work is counted.
-// Frames in which lightning struck are also listed on their own: a strike must not stall.
-// Like the game, the benchmark lowers the scene's resolution while race frames are slow;
-// --full-resolution pins the scene at the window's size instead. Beside the wall-clock times,
-// the median CPU time of the whole process per frame (all rasteriser threads) is printed, which
-// says more than the wall clock on a machine shared with other work. --ghost first sails the
-// race once untimed and gives it to the game as the session's best run, so the timed race
-// chases its ghost half a second behind it; --ghost-hidden sails the same two races with the
-// ghost hidden (G), the same frames without its pass.
+// Frame-time benchmark: the real game in its real 1080 × 810 window, run by the game's own frame
+// loop (the same FrameLoop its main runs), plays a scripted session: the start prompt and the
+// title, then races with W held and a 0.2 s turn every 1.5 s over several obstacle fields, each
+// laid out by its own start of the random sequence.
+//   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--fields=N]
+//                          [--full-resolution] [--ghost | --ghost-hidden] [resourceDir]
+// Before the game opens, a plain full-window textured copy with the swap is timed in a window of
+// its own: the reference. Every phase's median, 99th percentile and worst frame are printed in
+// milliseconds and as multiples of the reference, which carry from one machine to another where
+// milliseconds do not. A frame is a whole turn of the loop, from the end of one frame's drawing
+// to the end of the next, swap, events and update included: what a player sees. Each field's
+// race is also reported for its first two seconds alone and for its frames with a strike; the
+// worst field counts. Like the game, the loop lowers the scene's resolution while race frames
+// are slow; --full-resolution pins the scene at the window's size instead. The median CPU time
+// of the whole process per frame (all rasteriser threads) is printed too, which says more than
+// the wall clock on a machine shared with other work. --ghost first sails each field's race once
+// untimed and gives it to the game as the session's best run, so the timed race chases its ghost
+// half a second behind it; --ghost-hidden sails the same two races with the ghost hidden (G),
+// the same frames without its pass.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "FrameLoop.h"
 #include "GameSession.h"
+#include "ReferenceCopy.h"
 
 namespace {
 
-struct PhaseTimes {
+constexpr int WindowWidth = 1080;
+constexpr int WindowHeight = 810;
+constexpr int ReferenceFrames = 300;
+// The turn the script makes: A held this long every TurnPeriod seconds.
+constexpr double TurnSeconds = 0.2;
+constexpr double TurnPeriod = 1.5;
+// A race's opening, reported on its own: its frames must be no slower than the rest.
+constexpr double OpeningSeconds = 2.0;
+
+struct Frame {
+  double milliseconds = 0.0;
+  double cpuMilliseconds = 0.0;  // the process's CPU time in the frame
+  double startSeconds = 0.0;     // when in its phase the frame began
+  bool strike = false;           // the frame drew a bolt struck in the update before it
+};
+
+struct Phase {
   std::string name;
-  std::vector<double> milliseconds;
-  std::vector<double> strikeMilliseconds;  // the frames whose update struck a pair of bolts
-  std::vector<double> cpuMilliseconds;     // the process's CPU time in each frame
+  std::vector<Frame> frames;
+  float endScale = 1.0f;
+};
+
+struct Summary {
+  size_t frames = 0;
+  double median = 0.0;
+  double p99 = 0.0;
+  double worst = 0.0;
+  double cpuMedian = 0.0;
 };
 
 double processCpuMilliseconds() {
@@ -39,47 +67,65 @@ double processCpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double percentile(std::vector<double> sorted, double fraction) {
-  std::sort(sorted.begin(), sorted.end());
-  const size_t index = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[index];
+double percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto index =
+      static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[index];
 }
 
-// Plays frames for the given time, measured with a steady clock, and records each one.
-PhaseTimes play(GameSession& session, const std::string& name, double seconds, bool adapt) {
-  using Clock = std::chrono::steady_clock;
-  PhaseTimes phase{name, {}, {}, {}};
-  const Clock::time_point start = Clock::now();
-  Clock::time_point previous = start;
-  float dt = 0.0f;
-  const Lightning& bolt = session.game().lightning1;
-  double cpuBefore = processCpuMilliseconds();
-  while (std::chrono::duration<double>(previous - start).count() < seconds) {
-    const float lifetimeBefore = bolt.getLifetime();
-    session.drawFrame();
-    session.finishFrame(dt);
-    glFinish();
-    const Clock::time_point now = Clock::now();
-    const double frameSeconds = std::chrono::duration<double>(now - previous).count();
-    phase.milliseconds.push_back(frameSeconds * 1000.0);
-    const double cpuNow = processCpuMilliseconds();
-    phase.cpuMilliseconds.push_back(cpuNow - cpuBefore);
-    cpuBefore = cpuNow;
-    // As in the game's own loop, slow frames lower the scene's resolution.
-    if (adapt) {
-      session.game().adaptRenderScale(frameSeconds);
+Summary summarise(const std::vector<Frame>& frames, const std::function<bool(const Frame&)>& keep) {
+  std::vector<double> times;
+  std::vector<double> cpu;
+  for (const Frame& frame : frames) {
+    if (keep(frame)) {
+      times.push_back(frame.milliseconds);
+      cpu.push_back(frame.cpuMilliseconds);
     }
-    // A strike sets the bolt's lifetime back to full; fading only ever lowers it.
-    if (bolt.getLifetime() > lifetimeBefore) {
-      phase.strikeMilliseconds.push_back(frameSeconds * 1000.0);
-    }
-    dt = static_cast<float>(frameSeconds);
-    previous = now;
   }
-  return phase;
+  if (times.empty()) {
+    return {};
+  }
+  return {times.size(), percentile(times, 0.5), percentile(times, 0.99),
+          *std::max_element(times.begin(), times.end()), percentile(cpu, 0.5)};
 }
 
-bool readSecondsFlag(const std::string& arg, const std::string& flag, double& value) {
+// Runs the game's frame loop for the given time and records each frame into phase.
+void play(FrameLoop& loop, Application& game, double seconds, Phase& phase) {
+  const double phaseStart = phase.frames.empty()
+                                ? 0.0
+                                : phase.frames.back().startSeconds +
+                                      phase.frames.back().milliseconds / 1000.0;
+  double played = 0.0;
+  bool struck = false;
+  while (played < seconds) {
+    const float lifetimeBefore = game.lightning1.getLifetime();
+    const double cpuBefore = processCpuMilliseconds();
+    const FrameTimes times = loop.runFrame();
+    phase.frames.push_back({times.frameSeconds * 1000.0, processCpuMilliseconds() - cpuBefore,
+                            phaseStart + played, struck});
+    played += times.frameSeconds;
+    // A strike sets the bolt's lifetime back to full in the update that ends the frame; the
+    // next frame's time holds that update and the bolt's first drawing.
+    struck = game.lightning1.getLifetime() > lifetimeBefore;
+  }
+  phase.endScale = game.renderScale;
+}
+
+// The race as the benchmark sails it: W held, a short turn to the left every second and a half.
+void race(FrameLoop& loop, GameSession& session, double seconds, Phase& phase) {
+  session.press(GLFW_KEY_W);
+  for (double raced = 0.0; raced < seconds; raced += TurnPeriod) {
+    const double slice = std::min(TurnPeriod, seconds - raced);
+    session.press(GLFW_KEY_A);
+    play(loop, session.game(), std::min(TurnSeconds, slice), phase);
+    session.release(GLFW_KEY_A);
+    play(loop, session.game(), std::max(0.0, slice - TurnSeconds), phase);
+  }
+  session.release(GLFW_KEY_W);
+}
+
+bool readNumberFlag(const std::string& arg, const std::string& flag, double& value) {
   if (arg.rfind(flag, 0) != 0) {
     return false;
   }
@@ -87,11 +133,24 @@ bool readSecondsFlag(const std::string& arg, const std::string& flag, double& va
   return true;
 }
 
+void printRow(const std::string& name, const Summary& summary, double reference) {
+  if (summary.frames == 0) {
+    std::printf("%-30s %7s\n", name.c_str(), "-");
+    return;
+  }
+  const double multiple = reference > 0.0 ? 1.0 / reference : 0.0;
+  std::printf("%-30s %7zu %9.2f %8.2f %9.2f %9.1fx %7.1fx %8.1fx %9.2f\n", name.c_str(),
+              summary.frames, summary.median, summary.p99, summary.worst,
+              summary.median * multiple, summary.p99 * multiple, summary.worst * multiple,
+              summary.cpuMedian);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double raceSeconds = 20.0;
   double screenSeconds = 2.0;
+  double fieldCount = 3.0;
   std::string resourceDir = "../resources";
   bool fullResolution = false;
   bool withGhost = false;
@@ -103,92 +162,93 @@ int main(int argc, char** argv) {
     } else if (arg == "--ghost" || arg == "--ghost-hidden") {
       withGhost = true;
       ghostHidden = arg == "--ghost-hidden";
-    } else if (!readSecondsFlag(arg, "--race-seconds=", raceSeconds) &&
-               !readSecondsFlag(arg, "--screen-seconds=", screenSeconds)) {
+    } else if (!readNumberFlag(arg, "--race-seconds=", raceSeconds) &&
+               !readNumberFlag(arg, "--screen-seconds=", screenSeconds) &&
+               !readNumberFlag(arg, "--fields=", fieldCount)) {
       resourceDir = arg;
     }
   }
-  const bool adapt = !fullResolution;
   if (!enterExecutableDirectory()) {
     return 1;
   }
-  GameSession session;
-  if (!session.open(resourceDir)) {
+  const double reference = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
+  if (reference <= 0.0) {
     return 1;
   }
-  // No frame limit: the benchmark measures drawing, not the display's refresh.
-  glfwSwapInterval(0);
 
-  std::vector<PhaseTimes> phases;
-  phases.push_back(play(session, "start prompt", screenSeconds, adapt));
-  session.tap(GLFW_KEY_ENTER);
-  session.tap(GLFW_KEY_ENTER);
-  phases.push_back(play(session, "title", screenSeconds, adapt));
-  session.tap(GLFW_KEY_ENTER);
-  // A gentle turn: a short tap of A every second and a half.
-  const auto sailRace = [&] {
-    session.press(GLFW_KEY_W);
-    const int turns = static_cast<int>(raceSeconds / 1.5);
-    PhaseTimes race{"race", {}, {}, {}};
-    double raced = 0.0;
-    for (int i = 0; i <= turns && raced < raceSeconds; ++i) {
-      const double slice = std::min(1.5, raceSeconds - raced);
-      session.press(GLFW_KEY_A);
-      PhaseTimes turning = play(session, "race", std::min(0.2, slice), adapt);
-      session.release(GLFW_KEY_A);
-      PhaseTimes straight = play(session, "race", std::max(0.0, slice - 0.2), adapt);
-      race.milliseconds.insert(race.milliseconds.end(), turning.milliseconds.begin(),
-                               turning.milliseconds.end());
-      race.milliseconds.insert(race.milliseconds.end(), straight.milliseconds.begin(),
-                               straight.milliseconds.end());
-      for (const PhaseTimes* part : {&turning, &straight}) {
-        race.cpuMilliseconds.insert(race.cpuMilliseconds.end(), part->cpuMilliseconds.begin(),
-                                    part->cpuMilliseconds.end());
-        race.strikeMilliseconds.insert(race.strikeMilliseconds.end(),
-                                       part->strikeMilliseconds.begin(),
-                                       part->strikeMilliseconds.end());
+  const FrameLoop::Options loopOptions{false, !fullResolution};
+  std::vector<Phase> screens;
+  std::vector<Phase> races;
+  for (int field = 0; field < std::max(1, static_cast<int>(fieldCount)); ++field) {
+    const unsigned int sequenceStart = ScriptedSessionSequence + static_cast<unsigned int>(field);
+    GameSession session;
+    if (!session.open(resourceDir, sequenceStart)) {
+      return 1;
+    }
+    // No frame limit: the benchmark measures drawing, not the display's refresh.
+    glfwSwapInterval(0);
+    FrameLoop loop(session.game(), session.window(), loopOptions);
+    const double textSeconds = field == 0 ? screenSeconds : 0.0;
+    Phase prompt{"start prompt", {}, 1.0f};
+    play(loop, session.game(), textSeconds, prompt);
+    session.tap(GLFW_KEY_ENTER);
+    session.tap(GLFW_KEY_ENTER);
+    Phase title{"title", {}, 1.0f};
+    play(loop, session.game(), textSeconds, title);
+    if (field == 0) {
+      screens.push_back(prompt);
+      screens.push_back(title);
+    }
+    session.tap(GLFW_KEY_ENTER);
+    if (withGhost) {
+      Phase untimed{"", {}, 1.0f};
+      race(loop, session, raceSeconds, untimed);
+      Application& game = session.game();
+      game.bestRun = game.recording;
+      session.tap(GLFW_KEY_X);
+      session.tap(GLFW_KEY_R);
+      if (ghostHidden) {
+        session.tap(GLFW_KEY_G);
       }
-      raced += slice;
+      Phase behind{"", {}, 1.0f};
+      play(loop, game, 0.5, behind);
     }
-    session.release(GLFW_KEY_W);
-    return race;
-  };
-  if (withGhost) {
-    sailRace();
-    Application& game = session.game();
-    game.bestRun = game.recording;
-    session.tap(GLFW_KEY_X);
-    session.tap(GLFW_KEY_R);
-    if (ghostHidden) {
-      session.tap(GLFW_KEY_G);
-    }
-    play(session, "start behind the ghost", 0.5, adapt);
+    Phase raced{"race, field " + std::to_string(sequenceStart), {}, 1.0f};
+    race(loop, session, raceSeconds, raced);
+    races.push_back(raced);
   }
-  const PhaseTimes race = sailRace();
-  phases.push_back(race);
 
-  std::printf("%-14s %8s %10s %10s %10s %10s %12s\n", "phase", "frames", "median ms", "p95 ms",
-              "p99 ms", "worst ms", "cpu ms/frame");
-  for (const PhaseTimes& phase : phases) {
-    if (phase.milliseconds.empty()) {
-      continue;
-    }
-    std::printf("%-14s %8zu %10.2f %10.2f %10.2f %10.2f %12.2f\n", phase.name.c_str(),
-                phase.milliseconds.size(), percentile(phase.milliseconds, 0.5),
-                percentile(phase.milliseconds, 0.95), percentile(phase.milliseconds, 0.99),
-                *std::max_element(phase.milliseconds.begin(), phase.milliseconds.end()),
-                percentile(phase.cpuMilliseconds, 0.5));
+  std::printf("reference: plain full-window textured copy with the swap, %d × %d: %.2f ms\n",
+              WindowWidth, WindowHeight, reference);
+  std::printf("%-30s %7s %9s %8s %9s %10s %8s %9s %9s\n", "phase", "frames", "median ms",
+              "p99 ms", "worst ms", "median", "p99", "worst", "cpu ms");
+  const auto all = [](const Frame&) { return true; };
+  for (const Phase& phase : screens) {
+    printRow(phase.name, summarise(phase.frames, all), reference);
   }
-  std::printf("scene drawn at %.0f%% of the window's width and height at the end\n",
-              100.0 * static_cast<double>(session.game().renderScale));
-  for (const PhaseTimes& phase : phases) {
-    if (!phase.strikeMilliseconds.empty()) {
-      std::printf("%s: %zu frames with a strike, median %.2f ms, worst %.2f ms\n",
-                  phase.name.c_str(), phase.strikeMilliseconds.size(),
-                  percentile(phase.strikeMilliseconds, 0.5),
-                  *std::max_element(phase.strikeMilliseconds.begin(),
-                                    phase.strikeMilliseconds.end()));
+  const Phase* worstField = nullptr;
+  double worstMedian = 0.0;
+  for (const Phase& phase : races) {
+    const Summary whole = summarise(phase.frames, all);
+    printRow(phase.name, whole, reference);
+    printRow("  first 2 s", summarise(phase.frames,
+                                      [](const Frame& f) { return f.startSeconds < OpeningSeconds; }),
+             reference);
+    printRow("  after the first 2 s",
+             summarise(phase.frames, [](const Frame& f) { return f.startSeconds >= OpeningSeconds; }),
+             reference);
+    printRow("  frames with a strike",
+             summarise(phase.frames, [](const Frame& f) { return f.strike; }), reference);
+    std::printf("  scene at %.1f%% of the window's width and height at the end\n",
+                100.0 * static_cast<double>(phase.endScale));
+    if (whole.median >= worstMedian) {
+      worstMedian = whole.median;
+      worstField = &phase;
     }
+  }
+  if (worstField != nullptr) {
+    std::printf("worst field (by median): %s%s\n", worstField->name.c_str(),
+                fullResolution ? ", scene pinned at full resolution" : "");
   }
   return 0;
 }

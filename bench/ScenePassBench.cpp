@@ -1,13 +1,17 @@
 // Where a race frame's time goes: each pass of the real game's race scene drawn alone in its
-// 1080 x 810 window at full resolution, the GPU waited for after each draw so a software
-// rasteriser's work counts, at the start line and again in the middle of the course. The passes
-// add up to the whole frame: depth, sky, sea, bolts, boat and props, obstacles, the ghost of
-// the best run (once a run has been won), outlines, post-processing and text. Besides wall time, "cpu_ms" is the whole process's CPU time per pass
+// 1080 x 810 window, the scene at full resolution or at the share of the window's width and
+// height given by --scene-scale, the GPU waited for after each draw so a software rasteriser's
+// work counts, at the start line and again in the middle of the course. The passes add up to the
+// whole frame: depth, sky, sea, bolts, boat and props, obstacles, the ghost of the best run (once
+// a run has been won), outlines, the window pass (post-processing), text and the swap. Besides
+// wall time, "cpu_ms" is the whole process's CPU time per pass
 // (all rasteriser threads), which stays meaningful on a machine shared with other work; "draws"
 // and "vertices" are the draw calls and the vertices they submit, counted at the GL entry points.
 // A pass is drawn over what comes before it in the frame, which is drawn untimed first.
-//   galeskerry_pass_bench [benchmark flags]
+//   galeskerry_pass_bench [--scene-scale=F] [benchmark flags]
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -90,7 +94,8 @@ float arrowAngle(const Application& game) {
 // The scene's target bound and cleared as the frame has it before its first scene draw.
 void beginScene(Application& game) {
   glBindFramebuffer(GL_FRAMEBUFFER, game.postFBO);
-  glViewport(0, 0, 1080, 810);
+  const glm::ivec2 scene = game.sceneSize(1080, 810);
+  glViewport(0, 0, scene.x, scene.y);
   glEnable(GL_DEPTH_TEST);
   glStencilMask(0xFF);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -267,6 +272,7 @@ const MeasuredPass Passes[] = {
      },
      [](Application& game) { game.drawPostProcess(game.postTexture, glm::vec2(1080.0f, 810.0f)); }},
     {"text", nullptr, [](Application& game) { game.drawScreenText(1080, 810); }},
+    {"swap", nullptr, [](Application&) { glfwSwapBuffers(session->window()); }},
     {"whole_race_frame", nullptr,
      [](Application& game) {
        game.renderDepthPass();
@@ -320,10 +326,21 @@ int main(int argc, char** argv) {
   if (!enterExecutableDirectory()) {
     return 1;
   }
+  // What benchmark::Initialize leaves of the command line is ours.
+  float sceneScale = 1.0f;
+  for (int i = 1; i < argc; ++i) {
+    constexpr const char* ScaleFlag = "--scene-scale=";
+    if (std::strncmp(argv[i], ScaleFlag, std::strlen(ScaleFlag)) == 0) {
+      sceneScale = std::strtof(argv[i] + std::strlen(ScaleFlag), nullptr);
+    }
+  }
   GameSession game;
   if (!game.open("../resources")) {
     return 1;
   }
+  glfwSwapInterval(0);
+  game.game().renderScale = sceneScale;
+  game.game().initFramebuffer();
   countDraws();
   // Into a race, two seconds under way.
   game.tap(GLFW_KEY_ENTER);

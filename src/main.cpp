@@ -7,7 +7,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
-#include "FrameTiming.h"
+#include "FrameLoop.h"
 #include "Story.h"
 #include "WindowManager.h"
 #include "world/Random.h"
@@ -56,35 +56,9 @@ int main(int argc, char** argv) {
   }
 
   GLFWwindow* window = windowManager->getHandle();
-  double lastTime = glfwGetTime();
-  double statsStart = lastTime;
-  int frameCount = 0;
+  FrameLoop loop(*application, window, FrameLoop::Options{});
   while (!glfwWindowShouldClose(window)) {
-    const double frameStart = glfwGetTime();
-    application->renderDepthPass();
-    application->render();
-    // The frame is finished before the swap so that its working time, which decides the scene's
-    // resolution, leaves out any wait for the display's refresh.
-    glFinish();
-    const double drawingSeconds = glfwGetTime() - frameStart;
-
-    const double currentTime = glfwGetTime();
-    ++frameCount;
-    if (currentTime - statsStart >= FrameStatsWindow) {
-      std::fputs(frameStatsLine(frameCount).c_str(), stdout);
-      std::fflush(stdout);
-      frameCount = 0;
-      statsStart += FrameStatsWindow;
-    }
-
-    glfwSwapBuffers(window);
-    glfwPollEvents();
-    application->pollGamepad();
-
-    application->update(static_cast<float>(currentTime - lastTime));
-    *deltaTime = currentTime - lastTime;
-    application->adaptRenderScale(drawingSeconds);
-    lastTime = currentTime;
+    loop.runFrame();
   }
 
   // The application releases GL objects, so it goes while its context still exists.

@@ -17,10 +17,10 @@ GameSession::~GameSession() {
   }
 }
 
-bool GameSession::open(const std::string& resourceDir) {
-  // Every scripted session meets the same obstacle field and bolts, so two benchmark runs or
-  // two sets of pictures can be compared.
-  replayRandomSequence(ScriptedSessionSequence);
+bool GameSession::open(const std::string& resourceDir, unsigned int sequenceStart) {
+  // Every scripted session from the same start meets the same obstacle field and bolts, so two
+  // benchmark runs or two sets of pictures can be compared.
+  replayRandomSequence(sequenceStart);
   application = std::make_unique<Application>();
   application->course = ScriptedSessionCourse;
   windowManager = std::make_unique<WindowManager>();

@@ -1,0 +1,10 @@
+#pragma once
+
+// The yardstick the frame benchmarks measure against: in a window of its own, as large as the
+// game's, a plain textured copy of a window-sized picture to the window and the swap, timed per
+// frame. Machines (and the load on one machine) differ by a third or more; a frame's time as a
+// multiple of this copy, measured in the same run, carries from one to the next.
+
+// The median time in milliseconds of one copy-and-swap frame, over `frames` frames after a
+// warm-up; 0 when no window could be opened (the reason is printed).
+double timeReferenceCopy(int width, int height, int frames);
