@@ -6,6 +6,9 @@
 //   galeskerry_capture [--small] <outdir> [resourceDir]
 // --small writes half-size JPEG files instead, small enough to keep in the repository.
 // Parts of the game that are missing or fail to load simply draw less.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -98,8 +101,17 @@ int main(int argc, char** argv) {
   if (small) {
     arguments.erase(arguments.begin());
   }
+  // The scene can be pictured at the resolution a slow renderer settles at.
+  float sceneScale = 1.0f;
+  constexpr const char* ScaleFlag = "--scene-scale=";
+  if (!arguments.empty() && arguments.front().rfind(ScaleFlag, 0) == 0) {
+    sceneScale = std::clamp(std::strtof(arguments.front().c_str() + std::strlen(ScaleFlag), nullptr),
+                            0.125f, 1.0f);
+    arguments.erase(arguments.begin());
+  }
   if (arguments.empty()) {
-    std::cerr << "usage: galeskerry_capture [--small] <outdir> [resourceDir]" << std::endl;
+    std::cerr << "usage: galeskerry_capture [--small] [--scene-scale=F] <outdir> [resourceDir]"
+              << std::endl;
     return 2;
   }
   std::error_code error;
@@ -122,6 +134,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   Application& game = session.game();
+  game.renderScale = sceneScale;
+  game.initFramebuffer();
   Capture capture(session, outDir, small);
   bool written = capture.shoot("01_start_prompt");
 
