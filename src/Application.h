@@ -86,7 +86,7 @@ class Application final : public EventCallbacks {
   void initTex(const std::string& resourceDir);
   // Builds every shader program of the application; run by init.
   void initShaders(const std::string& resourceDir);
-  // Builds the far obstacles' coarse meshes; run by initGeom.
+  // Builds the far and distant obstacles' coarse meshes; run by initGeom.
   void initFarShapes(const std::string& resourceDir);
   GLuint buildSkyCubeMap(std::string dir, std::vector<std::string> faces) const;
 
@@ -233,15 +233,19 @@ class Application final : public EventCallbacks {
   std::shared_ptr<Shape> tentacleShape;
   std::shared_ptr<Shape> rockShape;
   std::shared_ptr<Shape> lighthouseShape;
-  // Coarse stand-ins drawn for far obstacles; null when their model could not be read.
+  // Coarse stand-ins drawn for far obstacles, and coarser ones for distant obstacles; null when
+  // their model could not be read.
   std::shared_ptr<Shape> rockFarShape;
+  std::shared_ptr<Shape> rockDistantShape;
   std::shared_ptr<Shape> tentacleFarShape;
+  std::shared_ptr<Shape> tentacleDistantShape;
 
   std::vector<std::shared_ptr<Shape>> boatParts;
 
   // The sea plane's tiles; with seaCulling on, only those in view are drawn, and those further
-  // than seaFineDistance from the eye at half resolution: the swell's 60-unit waves keep their
-  // shape at either, and that far out the fog has taken most of the sea's detail.
+  // than seaFineDistance from the eye (in a scene at the window's full resolution; nearer in
+  // proportion in a smaller one) at half resolution: the swell's 60-unit waves keep their shape
+  // at either, and that far out the fog has taken most of the sea's detail.
   SeaTiles seaTiles;
   bool seaCulling = true;
   float seaFineDistance = 150.0f;

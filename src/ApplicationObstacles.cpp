@@ -19,12 +19,18 @@ constexpr int TentacleMaterial = 2;
 constexpr int BoxMaterial = 11;
 const glm::vec3 UpAxis(0.0f, 1.0f, 0.0f);
 
-// Cell sizes of the far meshes, and the distances on the sea plane beyond which they stand in:
-// far enough that a rock spans a few dozen pixels and a tentacle a handful.
-constexpr float RockFarCell = 1.2f;
-constexpr float TentacleFarCell = 0.3f;
-constexpr float RockFarDistance = 100.0f;
-constexpr float TentacleFarDistance = 80.0f;
+// The coarse stand-ins: the cell size their mesh is gathered into, and the distance on the sea
+// plane from which they stand in, in a scene drawn at the window's full resolution. A far rock
+// spans a few dozen pixels and a far tentacle a handful; a distant one half as many, where the
+// coarser cells move its outline by no more pixels than the far mesh's do at its own distance.
+struct StandIn {
+  float cellSize;
+  float fromDistance;
+};
+constexpr StandIn RockFar{1.2f, 100.0f};
+constexpr StandIn RockDistant{2.0f, 170.0f};
+constexpr StandIn TentacleFar{0.3f, 80.0f};
+constexpr StandIn TentacleDistant{0.6f, 160.0f};
 
 // The view test on the sphere around a box; every obstacle's box encloses it as drawn, so an
 // obstacle is never skipped while any of it could be seen.
@@ -55,16 +61,40 @@ void drawBoxFrame(const Application& app, const std::shared_ptr<MatrixStack>& Mo
 template <typename Obstacle>
 struct InView {
   const Obstacle* obstacle;
-  const Shape* mesh;
+  const std::shared_ptr<Shape>* mesh;
 };
+
+// An obstacle's meshes, finest first, and where the coarser ones take over.
+struct DetailLevels {
+  const std::shared_ptr<Shape>& near;
+  const std::shared_ptr<Shape>& far;
+  float farFrom;
+  const std::shared_ptr<Shape>& distant;
+  float distantFrom;
+
+  // A missing stand-in is replaced by the next finer mesh.
+  const std::shared_ptr<Shape>& at(float distanceSquared) const {
+    if (distant && distanceSquared > distantFrom * distantFrom) {
+      return distant;
+    }
+    return far && distanceSquared > farFrom * farFrom ? far : near;
+  }
+};
+
+// A scene drawn smaller than the window has proportionally fewer pixels across an obstacle at
+// any distance, so an obstacle spans as many of them as at full resolution that much nearer: a
+// stand-in takes over from there, and the picture keeps the detail it can show.
+float standInDistance(const StandIn& standIn, float renderScale) {
+  return standIn.fromDistance * renderScale;
+}
 
 // The obstacles in view (all of them without culling), nearest to the eye first so that the
 // depth test spares the shading of those hidden behind nearer ones, which along the horizon is
-// most of them; each with the mesh to draw it with, the far one beyond farDistance.
+// most of them; each with the mesh its distance calls for.
 template <typename Obstacle>
 std::vector<InView<Obstacle>> nearestFirst(const std::vector<Obstacle>& obstacles,
-                                           const Camera& camera, bool cull, const Shape* nearMesh,
-                                           const Shape* farMesh, float farDistance) {
+                                           const Camera& camera, bool cull,
+                                           const DetailLevels& levels) {
   std::vector<std::pair<float, const Obstacle*>> byDistance;
   byDistance.reserve(obstacles.size());
   const glm::vec2 eye(camera.getEye().x, camera.getEye().z);
@@ -79,8 +109,7 @@ std::vector<InView<Obstacle>> nearestFirst(const std::vector<Obstacle>& obstacle
   std::vector<InView<Obstacle>> ordered;
   ordered.reserve(byDistance.size());
   for (const auto& [distanceSquared, obstacle] : byDistance) {
-    const bool far = farMesh != nullptr && distanceSquared > farDistance * farDistance;
-    ordered.push_back({obstacle, far ? farMesh : nearMesh});
+    ordered.push_back({obstacle, &levels.at(distanceSquared)});
   }
   return ordered;
 }
@@ -107,8 +136,11 @@ std::shared_ptr<Shape> loadFarShape(const std::string& path, float cellSize) {
 }  // namespace
 
 void Application::initFarShapes(const std::string& resourceDir) {
-  rockFarShape = loadFarShape(resourceDir + resources::RockModel, RockFarCell);
-  tentacleFarShape = loadFarShape(resourceDir + resources::TentacleModel, TentacleFarCell);
+  rockFarShape = loadFarShape(resourceDir + resources::RockModel, RockFar.cellSize);
+  rockDistantShape = loadFarShape(resourceDir + resources::RockModel, RockDistant.cellSize);
+  tentacleFarShape = loadFarShape(resourceDir + resources::TentacleModel, TentacleFar.cellSize);
+  tentacleDistantShape =
+      loadFarShape(resourceDir + resources::TentacleModel, TentacleDistant.cellSize);
 }
 
 void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, Pass mode) {
@@ -130,8 +162,10 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
   if (mode == Pass::Lit) {
     setMaterial(TentacleMaterial, prog);
   }
-  const auto inView = nearestFirst(*dummyManager.getDummies(), camera, cull, tentacleShape.get(),
-                                   tentacleFarShape.get(), TentacleFarDistance);
+  const DetailLevels levels{tentacleShape, tentacleFarShape,
+                            standInDistance(TentacleFar, renderScale), tentacleDistantShape,
+                            standInDistance(TentacleDistant, renderScale)};
+  const auto inView = nearestFirst(*dummyManager.getDummies(), camera, cull, levels);
   for (const auto& [d, mesh] : inView) {
     const TentaclePose pose = tentaclePose(d->phase, now);
     Model->pushMatrix();
@@ -140,11 +174,10 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
     Model->scale(glm::vec3(pose.girth, TentacleHeightScale, pose.girth));
     Model->rotate(pose.twist, UpAxis);
     if (mode == Pass::Shadow) {
-      shadowMap.drawShape(Model->topMatrix(),
-                          mesh == tentacleShape.get() ? tentacleShape : tentacleFarShape);
+      shadowMap.drawShape(Model->topMatrix(), *mesh);
     } else {
       setModel(prog, Model);
-      mesh->draw(prog, false);
+      (*mesh)->draw(prog, false);
     }
     Model->popMatrix();
     if (mode == Pass::Lit && showBoxes) {
@@ -170,18 +203,19 @@ void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass 
   if (textured) {
     rockTexture->bind(prog->getUniform("Texture0"));
   }
-  const auto inView = nearestFirst(*rockManager.getRocks(), camera, cull, rockShape.get(),
-                                   rockFarShape.get(), RockFarDistance);
+  const DetailLevels levels{rockShape, rockFarShape, standInDistance(RockFar, renderScale),
+                            rockDistantShape, standInDistance(RockDistant, renderScale)};
+  const auto inView = nearestFirst(*rockManager.getRocks(), camera, cull, levels);
   for (const auto& [rock, mesh] : inView) {
     Model->pushMatrix();
     Model->loadIdentity();
     Model->translate(glm::vec3(rock->position.x, 0.0f, rock->position.y));
     Model->rotate(rock->rotation, UpAxis);
     if (mode == Pass::Shadow) {
-      shadowMap.drawShape(Model->topMatrix(), mesh == rockShape.get() ? rockShape : rockFarShape);
+      shadowMap.drawShape(Model->topMatrix(), *mesh);
     } else {
       setModel(prog, Model);
-      mesh->draw(prog, false);
+      (*mesh)->draw(prog, false);
     }
     Model->popMatrix();
     if (boxes) {

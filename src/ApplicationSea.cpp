@@ -59,10 +59,12 @@ void Application::drawWater(std::shared_ptr<MatrixStack> Model) {
   Model->scale(glm::vec3(SeaScale, 1.0f, SeaScale));
   setModel(waveShader, Model);
   // The frustum planes are this frame's: render extracts them before the sea is drawn. Each
-  // tile's box is widened by the most the swell lifts or lowers the plane.
+  // tile's box is widened by the most the swell lifts or lowers the plane. A scene drawn smaller
+  // than the window has proportionally fewer pixels across a tile at any distance, so the coarse
+  // tiles take over that much nearer, where a tile spans as many pixels as at full resolution.
   waterShape->drawRanges(seaCulling ? seaTiles.visibleRanges(camera.planes, Model->topMatrix(),
                                                              swell::Amplitude, camera.getEye(),
-                                                             seaFineDistance)
+                                                             seaFineDistance * renderScale)
                                     : seaTiles.allRanges());
   Model->popMatrix();
   waveShader->unbind();

@@ -22,7 +22,7 @@ constexpr float RestrokeStrength = 0.4f;
 constexpr float SoftFlashRise = 0.3f;
 constexpr float FadeSeconds = 1.0f / FadeRate;
 constexpr GLsizeiptr BufferBytes =
-    static_cast<GLsizeiptr>(BoltGeometry::FloatCount * sizeof(GLfloat));
+    static_cast<GLsizeiptr>(Lightning::DrawnLineCount * sizeof(Line));
 
 }  // namespace
 
@@ -83,13 +83,14 @@ void Lightning::init(const std::string& vertexShader, const std::string& fragmen
 
 void Lightning::strike(const glm::vec3& start, const glm::vec3& end, const glm::vec3& cameraPos) {
   geometry.generate(start, end, cameraPos);
+  geometry.joinLastRounds(UndrawnRounds, drawnLines);
   lifetime = 1.0f;
   centre = 0.5f * (start + end);
   if (VBO == 0) {
     return;
   }
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(geometry.segments().size() * sizeof(Line));
-  const void* data = geometry.segments().data();
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(drawnLines.size() * sizeof(Line));
+  const void* data = drawnLines.data();
   GL_WRAP(glBindBuffer(GL_ARRAY_BUFFER, VBO));
   GL_WRAP(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data));
   GL_WRAP(glBindBuffer(GL_ARRAY_BUFFER, 0));
@@ -122,7 +123,7 @@ void Lightning::draw(const glm::mat4& projection, const glm::mat4& view) const {
   if (!canDraw() || geometry.segments().empty() || lifetime <= 0.0f) {
     return;
   }
-  const auto vertexCount = static_cast<GLsizei>(2 * geometry.segments().size());
+  const auto vertexCount = static_cast<GLsizei>(2 * drawnLines.size());
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   lightningShader->bind();
   GL_WRAP(glBindVertexArray(VAO));

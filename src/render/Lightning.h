@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glad/gl.h>
 #include <glm/glm.hpp>
@@ -27,6 +28,12 @@ float softStrikeFlash(float secondsSinceStrike);
 
 class Lightning {
  public:
+  // The last rounds of a bolt's halving are not drawn: their offsets, a seventh of a unit and
+  // less, stay within a pixel or two wherever a bolt strikes and under its glow, while each of
+  // them would double the lines to draw. The drawn bolt is the shape of the rounds before.
+  static constexpr int UndrawnRounds = 2;
+  static constexpr std::size_t DrawnLineCount = BoltGeometry::SegmentCount >> UndrawnRounds;
+
   Lightning() = default;
   ~Lightning();
   // A bolt owns its GL buffers and its program.
@@ -55,11 +62,14 @@ class Lightning {
   // The middle of the bolt: halfway between where it left the sky and where it met the sea.
   const glm::vec3& getCentre() const { return centre; }
   const BoltGeometry& getGeometry() const { return geometry; }
+  // The lines uploaded for drawing: the geometry with its last rounds joined.
+  const std::vector<Line>& getDrawnLines() const { return drawnLines; }
   GLuint getVertexBuffer() const { return VBO; }
   bool canDraw() const;
 
  private:
   BoltGeometry geometry;
+  std::vector<Line> drawnLines;
   float lifetime = 1.0f;
   glm::vec3 centre{0.0f};
   GLuint VAO = 0;

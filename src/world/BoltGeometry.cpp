@@ -69,3 +69,11 @@ void BoltGeometry::generate(const glm::vec3& start, const glm::vec3& end,
     offsetAmount *= 0.5f;
   }
 }
+
+void BoltGeometry::joinLastRounds(int rounds, std::vector<Line>& joined) const {
+  joined.clear();
+  const std::size_t run = std::size_t{1} << rounds;
+  for (std::size_t first = 0; first + run <= current.size(); first += run) {
+    joined.push_back(Line{current[first].start, current[first + run - 1].end});
+  }
+}

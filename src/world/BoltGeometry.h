@@ -37,6 +37,13 @@ class BoltGeometry {
 
   const std::vector<Line>& segments() const { return current; }
 
+  // The bolt as it stood before its last `rounds` rounds of halving: every run of 2^rounds
+  // consecutive segments, the pieces of one segment of that earlier round, joined into one
+  // straight line from the run's start to its end. The branches all grow in the first two
+  // rounds, so up to Generations - 2 rounds can be joined without splitting one. joined is
+  // overwritten.
+  void joinLastRounds(int rounds, std::vector<Line>& joined) const;
+
  private:
   std::vector<Line> current;
   std::vector<Line> next;

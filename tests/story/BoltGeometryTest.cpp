@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -91,6 +92,28 @@ TEST(BoltGeometry, DisplacementStaysInThePlaneFacingTheCamera) {
   for (const Line& line : geometry.segments()) {
     ASSERT_NEAR(line.start.z, 0.0f, 1e-3f);
     ASSERT_NEAR(line.end.z, 0.0f, 1e-3f);
+  }
+}
+
+TEST(BoltGeometry, JoiningTheLastRoundsFollowsTheChainOfTheirPieces) {
+  // Each run of joined segments must be one unbroken chain (the pieces of one earlier segment,
+  // with no branch among them), and the joined line must span it exactly.
+  BoltGeometry geometry;
+  geometry.generate({120.0f, 100.0f, -40.0f}, {90.0f, 0.0f, 5.0f}, {0.0f, 2.5f, -225.0f});
+  const auto& segments = geometry.segments();
+  for (const int rounds : {1, 2, BoltGeometry::Generations - 2}) {
+    SCOPED_TRACE(rounds);
+    std::vector<Line> joined{Line{}};
+    geometry.joinLastRounds(rounds, joined);
+    const std::size_t run = std::size_t{1} << rounds;
+    ASSERT_EQ(joined.size(), BoltGeometry::SegmentCount / run);
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+      for (std::size_t k = i * run; k + 1 < (i + 1) * run; ++k) {
+        ASSERT_EQ(segments[k].end, segments[k + 1].start) << "segment " << k;
+      }
+      ASSERT_EQ(joined[i].start, segments[i * run].start) << "line " << i;
+      ASSERT_EQ(joined[i].end, segments[(i + 1) * run - 1].end) << "line " << i;
+    }
   }
 }
 

@@ -53,7 +53,7 @@ class LightningDraw : public GLTest {
   }
 };
 
-TEST_F(LightningDraw, StrikeUploadsEverySegmentIntoTheFixedBuffer) {
+TEST_F(LightningDraw, StrikeUploadsTheDrawnLinesIntoTheFixedBuffer) {
   Lightning bolt;
   bolt.init();
   ASSERT_TRUE(bolt.canDraw());
@@ -62,12 +62,13 @@ TEST_F(LightningDraw, StrikeUploadsEverySegmentIntoTheFixedBuffer) {
   GLint bytes = 0;
   glBindBuffer(GL_ARRAY_BUFFER, bolt.getVertexBuffer());
   glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
-  ASSERT_EQ(bytes, static_cast<GLint>(BoltGeometry::FloatCount * sizeof(float)));
-  std::vector<float> uploaded(BoltGeometry::FloatCount);
+  ASSERT_EQ(bytes, static_cast<GLint>(Lightning::DrawnLineCount * sizeof(Line)));
+  std::vector<float> uploaded(6 * Lightning::DrawnLineCount);
   glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, uploaded.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  const auto& segments = bolt.getGeometry().segments();
+  const auto& segments = bolt.getDrawnLines();
+  ASSERT_EQ(segments.size(), Lightning::DrawnLineCount);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const float* at = &uploaded[6 * i];
     ASSERT_EQ(glm::vec3(at[0], at[1], at[2]), segments[i].start) << "segment " << i;

@@ -3,8 +3,9 @@
 // the screens, the race setting off, turning, in the rain and at a lightning strike, a loss,
 // a first win, a race beside the ghost of that win with the gap to it, a new best, and the
 // settings list on the title screen and on the pause screen.
-//   galeskerry_capture [--small] <outdir> [resourceDir]
-// --small writes half-size JPEG files instead, small enough to keep in the repository.
+//   galeskerry_capture [--small] [--scene-scale=F] <outdir> [resourceDir]
+// --small writes half-size JPEG files instead, small enough to keep in the repository;
+// --scene-scale draws the scene at that share of the window's width and height.
 // Parts of the game that are missing or fail to load simply draw less.
 #include <algorithm>
 #include <cstdlib>
