@@ -284,10 +284,17 @@ void Application::drawScene(int width, int height) {
     drawTentacles(Model, true, Pass::Lit);
     drawRocks(Model, true, Pass::Lit);
     glStencilMask(0x00);
+    // Handing what is drawn so far to the renderer lets a software rasteriser's worker threads
+    // fill its pixels while this thread goes on with the next passes' vertices, instead of
+    // waiting idle until the whole scene has been submitted. A GPU takes it as a hint.
+    glFlush();
 
     // The sea after the objects standing in it: the depth test spares its shading wherever the
     // boat and the obstacles already stand, and it is the costliest surface per pixel.
     drawWater(Model);
+    // The sea's pixels are the frame's largest share of shading: they are filled while the sky,
+    // the bolts, the rain and the rims are submitted.
+    glFlush();
 
     // The sky after the opaque scene: the depth test spares its shading wherever the sea and
     // the objects already stand, which is most of the lower half of the picture.
