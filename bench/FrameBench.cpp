@@ -3,25 +3,25 @@
 // title, then races with W held and a 0.2 s turn every 1.5 s over several obstacle fields, each
 // laid out by its own start of the random sequence.
 //   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--fields=N]
-//                          [--full-resolution] [--ghost | --ghost-hidden] [resourceDir]
+//                          [--full-resolution] [--trace] [resourceDir]
 // Before the game opens, a plain full-window textured copy with the swap is timed in a window of
-// its own: the reference. Every phase's median, 99th percentile and worst frame are printed in
-// milliseconds and as multiples of the reference, which carry from one machine to another where
-// milliseconds do not. A frame is a whole turn of the loop, from the end of one frame's drawing
-// to the end of the next, swap, events and update included: what a player sees. Each field's
-// race is also reported for its first two seconds alone and for its frames with a strike; the
-// worst field counts. Like the game, the loop lowers the scene's resolution while race frames
-// are slow; --full-resolution pins the scene at the window's size instead. The median CPU time
-// of the whole process per frame (all rasteriser threads) is printed too, which says more than
-// the wall clock on a machine shared with other work. --ghost first sails each field's race once
-// untimed and gives it to the game as the session's best run, so the timed race chases its ghost
-// half a second behind it; --ghost-hidden sails the same two races with the ghost hidden (G),
-// the same frames without its pass.
+// its own: the reference (timed again after the game has closed; the multiples are of the mean).
+// Every phase's mean (what the game's frames-per-second line shows), median, 99th percentile and
+// worst frame are printed in milliseconds, the last three also as multiples of the reference, which
+// carry from one machine to another where milliseconds do not. A frame is a whole turn of the loop,
+// from the end of one frame's drawing to the end of the next, swap, events and update included:
+// what a player sees. Each field's race is also reported for its first two seconds alone and for
+// its frames with a strike; the worst field counts. Like the game, the loop lowers the scene's
+// resolution while race frames are slow; --full-resolution pins the scene at the window's size
+// instead. The median CPU time of the whole process per frame (all rasteriser threads) is printed
+// too, which says more than the wall clock on a machine shared with other work. --trace lists every
+// race frame: when it began, its time and the scene's scale.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -45,6 +45,7 @@ struct Frame {
   double cpuMilliseconds = 0.0;  // the process's CPU time in the frame
   double startSeconds = 0.0;     // when in its phase the frame began
   bool strike = false;           // the frame drew a bolt struck in the update before it
+  float scale = 1.0f;            // the scene's share of the window's width and height
 };
 
 struct Phase {
@@ -55,6 +56,8 @@ struct Phase {
 
 struct Summary {
   size_t frames = 0;
+  // The mean is what the game's own frames-per-second line reports.
+  double mean = 0.0;
   double median = 0.0;
   double p99 = 0.0;
   double worst = 0.0;
@@ -69,8 +72,7 @@ double processCpuMilliseconds() {
 
 double percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
-  const auto index =
-      static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  const auto index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
   return values[index];
 }
 
@@ -86,16 +88,20 @@ Summary summarise(const std::vector<Frame>& frames, const std::function<bool(con
   if (times.empty()) {
     return {};
   }
-  return {times.size(), percentile(times, 0.5), percentile(times, 0.99),
-          *std::max_element(times.begin(), times.end()), percentile(cpu, 0.5)};
+  const double total = std::accumulate(times.begin(), times.end(), 0.0);
+  return {times.size(),
+          total / static_cast<double>(times.size()),
+          percentile(times, 0.5),
+          percentile(times, 0.99),
+          *std::max_element(times.begin(), times.end()),
+          percentile(cpu, 0.5)};
 }
 
 // Runs the game's frame loop for the given time and records each frame into phase.
 void play(FrameLoop& loop, Application& game, double seconds, Phase& phase) {
-  const double phaseStart = phase.frames.empty()
-                                ? 0.0
-                                : phase.frames.back().startSeconds +
-                                      phase.frames.back().milliseconds / 1000.0;
+  const double phaseStart = phase.frames.empty() ? 0.0
+                                                 : phase.frames.back().startSeconds +
+                                                       phase.frames.back().milliseconds / 1000.0;
   double played = 0.0;
   bool struck = false;
   while (played < seconds) {
@@ -103,7 +109,7 @@ void play(FrameLoop& loop, Application& game, double seconds, Phase& phase) {
     const double cpuBefore = processCpuMilliseconds();
     const FrameTimes times = loop.runFrame();
     phase.frames.push_back({times.frameSeconds * 1000.0, processCpuMilliseconds() - cpuBefore,
-                            phaseStart + played, struck});
+                            phaseStart + played, struck, game.renderScale});
     played += times.frameSeconds;
     // A strike sets the bolt's lifetime back to full in the update that ends the frame; the
     // next frame's time holds that update and the bolt's first drawing.
@@ -139,8 +145,8 @@ void printRow(const std::string& name, const Summary& summary, double reference)
     return;
   }
   const double multiple = reference > 0.0 ? 1.0 / reference : 0.0;
-  std::printf("%-30s %7zu %9.2f %8.2f %9.2f %9.1fx %7.1fx %8.1fx %9.2f\n", name.c_str(),
-              summary.frames, summary.median, summary.p99, summary.worst,
+  std::printf("%-30s %7zu %8.2f %9.2f %8.2f %9.2f %9.1fx %7.1fx %8.1fx %9.2f\n", name.c_str(),
+              summary.frames, summary.mean, summary.median, summary.p99, summary.worst,
               summary.median * multiple, summary.p99 * multiple, summary.worst * multiple,
               summary.cpuMedian);
 }
@@ -153,15 +159,13 @@ int main(int argc, char** argv) {
   double fieldCount = 3.0;
   std::string resourceDir = "../resources";
   bool fullResolution = false;
-  bool withGhost = false;
-  bool ghostHidden = false;
+  bool trace = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--full-resolution") {
       fullResolution = true;
-    } else if (arg == "--ghost" || arg == "--ghost-hidden") {
-      withGhost = true;
-      ghostHidden = arg == "--ghost-hidden";
+    } else if (arg == "--trace") {
+      trace = true;
     } else if (!readNumberFlag(arg, "--race-seconds=", raceSeconds) &&
                !readNumberFlag(arg, "--screen-seconds=", screenSeconds) &&
                !readNumberFlag(arg, "--fields=", fieldCount)) {
@@ -171,8 +175,8 @@ int main(int argc, char** argv) {
   if (!enterExecutableDirectory()) {
     return 1;
   }
-  const double reference = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
-  if (reference <= 0.0) {
+  const double referenceBefore = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
+  if (referenceBefore <= 0.0) {
     return 1;
   }
 
@@ -200,28 +204,31 @@ int main(int argc, char** argv) {
       screens.push_back(title);
     }
     session.tap(GLFW_KEY_ENTER);
-    if (withGhost) {
-      Phase untimed{"", {}, 1.0f};
-      race(loop, session, raceSeconds, untimed);
-      Application& game = session.game();
-      game.bestRun = game.recording;
-      session.tap(GLFW_KEY_X);
-      session.tap(GLFW_KEY_R);
-      if (ghostHidden) {
-        session.tap(GLFW_KEY_G);
-      }
-      Phase behind{"", {}, 1.0f};
-      play(loop, game, 0.5, behind);
-    }
     Phase raced{"race, field " + std::to_string(sequenceStart), {}, 1.0f};
     race(loop, session, raceSeconds, raced);
     races.push_back(raced);
   }
 
-  std::printf("reference: plain full-window textured copy with the swap, %d × %d: %.2f ms\n",
-              WindowWidth, WindowHeight, reference);
-  std::printf("%-30s %7s %9s %8s %9s %10s %8s %9s %9s\n", "phase", "frames", "median ms",
-              "p99 ms", "worst ms", "median", "p99", "worst", "cpu ms");
+  // Timed again once the game has closed: on a machine whose load changed during the run the two
+  // differ, and the multiples are taken of their mean.
+  const double referenceAfter = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
+  const double reference =
+      referenceAfter > 0.0 ? 0.5 * (referenceBefore + referenceAfter) : referenceBefore;
+  if (trace) {
+    for (const Phase& phase : races) {
+      for (const Frame& frame : phase.frames) {
+        std::printf("%s at %6.3f s: %7.2f ms, scale %.3f%s\n", phase.name.c_str(),
+                    frame.startSeconds, frame.milliseconds, static_cast<double>(frame.scale),
+                    frame.strike ? ", strike" : "");
+      }
+    }
+  }
+  std::printf(
+      "reference: plain full-window textured copy with the swap, %d × %d: %.2f ms before "
+      "the game, %.2f ms after, multiples of %.2f ms\n",
+      WindowWidth, WindowHeight, referenceBefore, referenceAfter, reference);
+  std::printf("%-30s %7s %8s %9s %8s %9s %10s %8s %9s %9s\n", "phase", "frames", "mean ms",
+              "median ms", "p99 ms", "worst ms", "median", "p99", "worst", "cpu ms");
   const auto all = [](const Frame&) { return true; };
   for (const Phase& phase : screens) {
     printRow(phase.name, summarise(phase.frames, all), reference);
@@ -231,12 +238,14 @@ int main(int argc, char** argv) {
   for (const Phase& phase : races) {
     const Summary whole = summarise(phase.frames, all);
     printRow(phase.name, whole, reference);
-    printRow("  first 2 s", summarise(phase.frames,
-                                      [](const Frame& f) { return f.startSeconds < OpeningSeconds; }),
-             reference);
-    printRow("  after the first 2 s",
-             summarise(phase.frames, [](const Frame& f) { return f.startSeconds >= OpeningSeconds; }),
-             reference);
+    printRow(
+        "  first 2 s",
+        summarise(phase.frames, [](const Frame& f) { return f.startSeconds < OpeningSeconds; }),
+        reference);
+    printRow(
+        "  after the first 2 s",
+        summarise(phase.frames, [](const Frame& f) { return f.startSeconds >= OpeningSeconds; }),
+        reference);
     printRow("  frames with a strike",
              summarise(phase.frames, [](const Frame& f) { return f.strike; }), reference);
     std::printf("  scene at %.1f%% of the window's width and height at the end\n",

@@ -129,7 +129,8 @@ class Application final : public EventCallbacks {
   void drawScene(int width, int height);
   void finishFrame(int width, int height);
   // Draws every race pass once into the off-screen target at loading, so that their first use
-  // in a race costs no more than any other frame; the game's state is left as it was.
+  // in a race costs no more than any other frame, and keeps the last frame's working time in
+  // warmUpFrameSeconds; the game's state is otherwise left as it was.
   void warmUpDrawing();
   void drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
                   std::shared_ptr<MatrixStack> Projection);
@@ -140,7 +141,8 @@ class Application final : public EventCallbacks {
   glm::ivec2 sceneSize(int width, int height) const;
   // Keeps races smooth on slow renderers: given each frame's working time (without any wait for
   // the display), lowers the resolution the scene is drawn at while race frames are slow and
-  // raises it again once they are fast. Text is always drawn at the window's resolution.
+  // raises it again once they are fast; the session's first race starts at the scale the frames
+  // drawn at loading call for. Text is always drawn at the window's resolution.
   void adaptRenderScale(double frameSeconds);
   void drawWater(std::shared_ptr<MatrixStack> Model);
   // The frame's camera, light, clock and swell, uploaded once to every program that draws the
@@ -310,6 +312,10 @@ class Application final : public EventCallbacks {
   // The race frames since the scale last changed or was last judged to stay.
   std::vector<double> recentFrameSeconds;
   double secondsSinceScaleChange = 0.0;
+  // The working time of the last frame drawn at loading, with every race pass; 0 until then.
+  double warmUpFrameSeconds = 0.0;
+  // Set once the first race frame of the session has been judged.
+  bool raceScaleJudged = false;
 
   // The course this session sails; its number rebuilds the same rocks and tentacles.
   int course = FirstCourse;

@@ -72,28 +72,57 @@ glm::ivec2 Application::sceneSize(int width, int height) const {
           std::max(1, static_cast<int>(std::lround(renderScale * static_cast<float>(height))))};
 }
 
+namespace {
+
+// Frames slower than the first bound make the scene coarser, frames faster than the second make
+// it finer again; between them it stays, so the resolution does not hunt. A frame that waits for
+// a 60 Hz display (16.7 ms) lies between them.
+constexpr double SlowFrame = 1.0 / 45.0;
+constexpr double FastFrame = 1.0 / 80.0;
+// About three quarters of a race frame's work on a software rasteriser is shading pixels.
+constexpr double PixelShare = 0.75;
+constexpr float ScaleStep = 0.125f;
+constexpr float SmallestScale = 0.5f;
+
+// The scale a slow race should step down to from the given one, its frames typically taking
+// the given time. The pixels' share of a frame goes with the square of the scale; the rest
+// (vertices, the window-sized post-processing and text) stays, so aiming as if it all shrank
+// would take several steps, a stutter each, to settle.
+float coarserScale(double typical, float scale) {
+  const double fixedPart = (1.0 - PixelShare) * typical;
+  const double aimedPixels = std::max(0.0, SlowFrame - fixedPart) / (typical - fixedPart);
+  const auto aimed = static_cast<float>(std::sqrt(aimedPixels)) * scale;
+  return std::max(SmallestScale, std::floor(aimed / ScaleStep) * ScaleStep);
+}
+
+}  // namespace
+
 void Application::adaptRenderScale(double frameSeconds) {
-  // Frames slower than the first bound make the scene coarser, frames faster than the second
-  // make it finer again; between them it stays, so the resolution does not hunt. A frame that
-  // waits for a 60 Hz display (16.7 ms) lies between them.
-  constexpr double SlowFrame = 1.0 / 45.0;
-  constexpr double FastFrame = 1.0 / 80.0;
   // Judged on the median of the frames since the last change, so one slow frame (a strike, a
   // hiccup of the machine) moves nothing; a coarser scene is chosen after a few frames, so the
   // first race does not stutter for long, a finer one only after a second of fast frames.
   constexpr double SecondsBeforeCoarser = 0.25;
   constexpr size_t FramesBeforeCoarser = 5;
   constexpr double SecondsBeforeFiner = 1.0;
-  // About three quarters of a race frame's work on a software rasteriser is shading pixels.
-  constexpr double PixelShare = 0.75;
-  constexpr float ScaleStep = 0.125f;
-  constexpr float SmallestScale = 0.5f;
   // Only race frames tell what the scene costs; the text screens would always call for more.
   // Each race is judged afresh, from its own frames.
   if (gameState != Playing || paused) {
     recentFrameSeconds.clear();
     secondsSinceScaleChange = 0.0;
     return;
+  }
+  // The session's first race starts at the scale its frames drawn at loading called for, so
+  // its opening frames are no slower than the rest; later races start where the last one was.
+  if (!raceScaleJudged) {
+    raceScaleJudged = true;
+    if (warmUpFrameSeconds > SlowFrame) {
+      const float scale = coarserScale(warmUpFrameSeconds, renderScale);
+      if (scale != renderScale) {
+        renderScale = scale;
+        initFramebuffer();
+        return;
+      }
+    }
   }
   recentFrameSeconds.push_back(frameSeconds);
   secondsSinceScaleChange += frameSeconds;
@@ -107,13 +136,7 @@ void Application::adaptRenderScale(double frameSeconds) {
   const double typical = *middle;
   float scale = renderScale;
   if (typical > SlowFrame) {
-    // The pixels' share of a frame goes with the square of the scale; the rest (vertices, the
-    // window-sized post-processing and text) stays, so aiming as if it all shrank would take
-    // several steps, a stutter each, to settle.
-    const double fixedPart = (1.0 - PixelShare) * typical;
-    const double aimedPixels = std::max(0.0, SlowFrame - fixedPart) / (typical - fixedPart);
-    const auto aimed = static_cast<float>(std::sqrt(aimedPixels)) * scale;
-    scale = std::max(SmallestScale, std::floor(aimed / ScaleStep) * ScaleStep);
+    scale = coarserScale(typical, scale);
   } else if (typical < FastFrame && secondsSinceScaleChange >= SecondsBeforeFiner) {
     scale = std::min(1.0f, scale + ScaleStep);
   }
@@ -373,9 +396,14 @@ void Application::warmUpDrawing() {
   // Long enough to fade any bolt out entirely.
   constexpr float FadedOut = 10.0f;
   for (int frame = 0; frame < 2; ++frame) {
+    // The second frame, its programs already built, costs what a race frame at the start line
+    // costs; its working time sets the first race's scale.
+    const double frameStart = glfwGetTime();
     renderDepthPass();
     drawScene(width, height);
     finishFrame(width, height);
+    glFinish();
+    warmUpFrameSeconds = glfwGetTime() - frameStart;
     lightning1.update(FadedOut);
   }
   lightning2.update(FadedOut);

@@ -474,6 +474,8 @@ glm::ivec2 textureSize(GLuint texture) {
 // picture keeps its size and its sharp text throughout.
 TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
   startGame();
+  // As if the frames drawn at loading had been quick: the race is judged on its own frames.
+  app->warmUpFrameSeconds = 0.010;
   const struct {
     const char* what;
     int gameState;
@@ -507,6 +509,34 @@ TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
     EXPECT_TRUE(ink.found()) << "the prompt is drawn at the window's resolution";
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The session's first race starts at the scale the frames drawn at loading call for, so its
+// opening frames are not drawn at a size the machine cannot keep up with; a quick loading frame
+// leaves the scene whole.
+TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
+  startGame();
+  const struct {
+    double warmUpSeconds;
+    float scale;
+  } cases[] = {{0.010, 1.0f}, {0.030, 0.75f}, {0.080, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warmUpSeconds);
+    app->renderScale = 1.0f;
+    app->raceScaleJudged = false;
+    app->warmUpFrameSeconds = c.warmUpSeconds;
+    app->gameState = Playing;
+    app->adaptRenderScale(0.016);
+    EXPECT_EQ(app->renderScale, c.scale);
+    // Judged once: steady frames after it change nothing.
+    for (int frame = 0; frame < 120; ++frame) {
+      app->adaptRenderScale(0.016);
+    }
+    EXPECT_EQ(app->renderScale, c.scale);
+  }
+  app->gameState = StartPrompt;
+  app->renderScale = 1.0f;
+  app->initFramebuffer();
 }
 
 namespace {
