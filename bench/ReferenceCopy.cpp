@@ -27,7 +27,7 @@ out vec4 color;
 void main() { color = texture(picture, uv); })";
 
 // Two triangles over the whole window.
-constexpr float QuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f,
+constexpr float QuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f,  1.0f,
                                  -1.0f, -1.0f, 1.0f, 1.0f,  -1.0f, 1.0f};
 constexpr int WarmUpFrames = 30;
 
@@ -54,8 +54,9 @@ std::vector<unsigned char> testPicture(int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      unsigned char* pixel = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                      static_cast<size_t>(x)) * 4];
+      unsigned char* pixel =
+          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                  4];
       pixel[0] = static_cast<unsigned char>(x * 255 / width);
       pixel[1] = static_cast<unsigned char>(y * 255 / height);
       pixel[2] = static_cast<unsigned char>((x ^ y) & 0xFF);

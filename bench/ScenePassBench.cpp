@@ -4,10 +4,10 @@
 // work counts, at the start line and again in the middle of the course. The passes add up to the
 // whole frame: depth, sky, sea, bolts, boat and props, obstacles, the ghost of the best run (once
 // a run has been won), outlines, the window pass (post-processing), text and the swap. Besides
-// wall time, "cpu_ms" is the whole process's CPU time per pass
-// (all rasteriser threads), which stays meaningful on a machine shared with other work; "draws"
-// and "vertices" are the draw calls and the vertices they submit, counted at the GL entry points.
-// A pass is drawn over what comes before it in the frame, which is drawn untimed first.
+// wall time, "cpu_ms" is the whole process's CPU time per pass (all rasteriser threads), which
+// stays meaningful on a machine shared with other work; "draws" and "vertices" are the draw calls
+// and the vertices they submit, counted at the GL entry points. A pass is drawn over what comes
+// before it in the frame, which is drawn untimed first.
 //   galeskerry_pass_bench [--scene-scale=F] [benchmark flags]
 #include <cmath>
 #include <cstdlib>

@@ -19,14 +19,9 @@ constexpr int TentacleMaterial = 2;
 constexpr int BoxMaterial = 11;
 const glm::vec3 UpAxis(0.0f, 1.0f, 0.0f);
 
-// The coarse stand-ins: the cell size their mesh is gathered into, and the distance on the sea
-// plane from which they stand in, in a scene drawn at the window's full resolution. A far rock
-// spans a few dozen pixels and a far tentacle a handful; a distant one half as many, where the
-// coarser cells move its outline by no more pixels than the far mesh's do at its own distance.
-struct StandIn {
-  float cellSize;
-  float fromDistance;
-};
+// The obstacles' stand-ins. A far rock spans a few dozen pixels and a far tentacle a handful; a
+// distant one half as many, where the coarser cells move its outline by no more pixels than the
+// far mesh's do at its own distance.
 constexpr StandIn RockFar{1.2f, 100.0f};
 constexpr StandIn RockDistant{2.0f, 170.0f};
 constexpr StandIn TentacleFar{0.3f, 80.0f};
@@ -81,13 +76,6 @@ struct DetailLevels {
   }
 };
 
-// A scene drawn smaller than the window has proportionally fewer pixels across an obstacle at
-// any distance, so an obstacle spans as many of them as at full resolution that much nearer: a
-// stand-in takes over from there, and the picture keeps the detail it can show.
-float standInDistance(const StandIn& standIn, float renderScale) {
-  return standIn.fromDistance * renderScale;
-}
-
 // The obstacles in view (all of them without culling), nearest to the eye first so that the
 // depth test spares the shading of those hidden behind nearer ones, which along the horizon is
 // most of them; each with the mesh its distance calls for.
@@ -136,11 +124,12 @@ std::shared_ptr<Shape> loadFarShape(const std::string& path, float cellSize) {
 }  // namespace
 
 void Application::initFarShapes(const std::string& resourceDir) {
-  rockFarShape = loadFarShape(resourceDir + resources::RockModel, RockFar.cellSize);
-  rockDistantShape = loadFarShape(resourceDir + resources::RockModel, RockDistant.cellSize);
-  tentacleFarShape = loadFarShape(resourceDir + resources::TentacleModel, TentacleFar.cellSize);
-  tentacleDistantShape =
-      loadFarShape(resourceDir + resources::TentacleModel, TentacleDistant.cellSize);
+  const std::string rock = resourceDir + resources::RockModel;
+  const std::string tentacle = resourceDir + resources::TentacleModel;
+  rockFarShape = loadFarShape(rock, RockFar.cellSize);
+  rockDistantShape = loadFarShape(rock, RockDistant.cellSize);
+  tentacleFarShape = loadFarShape(tentacle, TentacleFar.cellSize);
+  tentacleDistantShape = loadFarShape(tentacle, TentacleDistant.cellSize);
 }
 
 void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, Pass mode) {
@@ -162,9 +151,9 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
   if (mode == Pass::Lit) {
     setMaterial(TentacleMaterial, prog);
   }
-  const DetailLevels levels{tentacleShape, tentacleFarShape,
-                            standInDistance(TentacleFar, renderScale), tentacleDistantShape,
-                            standInDistance(TentacleDistant, renderScale)};
+  const DetailLevels levels{
+      tentacleShape, tentacleFarShape, standInDistance(TentacleFar.fromDistance, renderScale),
+      tentacleDistantShape, standInDistance(TentacleDistant.fromDistance, renderScale)};
   const auto inView = nearestFirst(*dummyManager.getDummies(), camera, cull, levels);
   for (const auto& [d, mesh] : inView) {
     const TentaclePose pose = tentaclePose(d->phase, now);
@@ -203,8 +192,9 @@ void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass 
   if (textured) {
     rockTexture->bind(prog->getUniform("Texture0"));
   }
-  const DetailLevels levels{rockShape, rockFarShape, standInDistance(RockFar, renderScale),
-                            rockDistantShape, standInDistance(RockDistant, renderScale)};
+  const DetailLevels levels{rockShape, rockFarShape,
+                            standInDistance(RockFar.fromDistance, renderScale), rockDistantShape,
+                            standInDistance(RockDistant.fromDistance, renderScale)};
   const auto inView = nearestFirst(*rockManager.getRocks(), camera, cull, levels);
   for (const auto& [rock, mesh] : inView) {
     Model->pushMatrix();

@@ -5,6 +5,7 @@
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
 #include "gl/Shape.h"
+#include "world/FarMesh.h"
 
 namespace {
 // The water plane spans -1..1 in x and z; the swell's period is defined on this scale.
@@ -59,13 +60,13 @@ void Application::drawWater(std::shared_ptr<MatrixStack> Model) {
   Model->scale(glm::vec3(SeaScale, 1.0f, SeaScale));
   setModel(waveShader, Model);
   // The frustum planes are this frame's: render extracts them before the sea is drawn. Each
-  // tile's box is widened by the most the swell lifts or lowers the plane. A scene drawn smaller
-  // than the window has proportionally fewer pixels across a tile at any distance, so the coarse
-  // tiles take over that much nearer, where a tile spans as many pixels as at full resolution.
-  waterShape->drawRanges(seaCulling ? seaTiles.visibleRanges(camera.planes, Model->topMatrix(),
-                                                             swell::Amplitude, camera.getEye(),
-                                                             seaFineDistance * renderScale)
-                                    : seaTiles.allRanges());
+  // tile's box is widened by the most the swell lifts or lowers the plane. The coarse tiles stand
+  // in nearer when the scene is drawn smaller, as the obstacles' coarse meshes do.
+  waterShape->drawRanges(seaCulling
+                             ? seaTiles.visibleRanges(camera.planes, Model->topMatrix(),
+                                                      swell::Amplitude, camera.getEye(),
+                                                      standInDistance(seaFineDistance, renderScale))
+                             : seaTiles.allRanges());
   Model->popMatrix();
   waveShader->unbind();
   shadowMap.unbindTexture();
