@@ -1,9 +1,10 @@
 // Frame-time benchmark: the real game in its real 1080 × 810 window, run by the game's own frame
 // loop (the same FrameLoop its main runs), plays a scripted session: the start prompt and the
 // title, then races with W held and a 0.2 s turn every 1.5 s over several obstacle fields, each
-// laid out by its own start of the random sequence.
+// laid out by its own course number.
 //   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--fields=N]
-//                          [--full-resolution] [--trace] [resourceDir]
+//                          [--full-resolution] [--trace] [--ghost | --ghost-hidden]
+//                          [resourceDir]
 // Before the game opens, a plain full-window textured copy with the swap is timed in a window of
 // its own: the reference (timed again after the game has closed; the multiples are of the mean).
 // Every phase's mean (what the game's frames-per-second line shows), median, 99th percentile and
@@ -15,7 +16,10 @@
 // resolution while race frames are slow; --full-resolution pins the scene at the window's size
 // instead. The median CPU time of the whole process per frame (all rasteriser threads) is printed
 // too, which says more than the wall clock on a machine shared with other work. --trace lists every
-// race frame: when it began, its time and the scene's scale.
+// race frame: when it began, its time and the scene's scale. --ghost first sails each course's
+// race once untimed and gives it to the game as the session's best run, so the timed race chases
+// its ghost half a second behind it; --ghost-hidden sails the same two races with the ghost hidden
+// (G), the same frames without its pass.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -160,12 +164,17 @@ int main(int argc, char** argv) {
   std::string resourceDir = "../resources";
   bool fullResolution = false;
   bool trace = false;
+  bool withGhost = false;
+  bool ghostHidden = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--full-resolution") {
       fullResolution = true;
     } else if (arg == "--trace") {
       trace = true;
+    } else if (arg == "--ghost" || arg == "--ghost-hidden") {
+      withGhost = true;
+      ghostHidden = arg == "--ghost-hidden";
     } else if (!readNumberFlag(arg, "--race-seconds=", raceSeconds) &&
                !readNumberFlag(arg, "--screen-seconds=", screenSeconds) &&
                !readNumberFlag(arg, "--fields=", fieldCount)) {
@@ -184,9 +193,9 @@ int main(int argc, char** argv) {
   std::vector<Phase> screens;
   std::vector<Phase> races;
   for (int field = 0; field < std::max(1, static_cast<int>(fieldCount)); ++field) {
-    const unsigned int sequenceStart = ScriptedSessionSequence + static_cast<unsigned int>(field);
+    const int course = ScriptedSessionCourse + field;
     GameSession session;
-    if (!session.open(resourceDir, sequenceStart)) {
+    if (!session.open(resourceDir, course)) {
       return 1;
     }
     // No frame limit: the benchmark measures drawing, not the display's refresh.
@@ -204,7 +213,20 @@ int main(int argc, char** argv) {
       screens.push_back(title);
     }
     session.tap(GLFW_KEY_ENTER);
-    Phase raced{"race, field " + std::to_string(sequenceStart), {}, 1.0f};
+    if (withGhost) {
+      Phase untimed{"", {}, 1.0f};
+      race(loop, session, raceSeconds, untimed);
+      Application& game = session.game();
+      game.bestRun = game.recording;
+      session.tap(GLFW_KEY_X);
+      session.tap(GLFW_KEY_R);
+      if (ghostHidden) {
+        session.tap(GLFW_KEY_G);
+      }
+      Phase behind{"", {}, 1.0f};
+      play(loop, game, 0.5, behind);
+    }
+    Phase raced{"race, course " + std::to_string(course), {}, 1.0f};
     race(loop, session, raceSeconds, raced);
     races.push_back(raced);
   }
@@ -256,7 +278,7 @@ int main(int argc, char** argv) {
     }
   }
   if (worstField != nullptr) {
-    std::printf("worst field (by median): %s%s\n", worstField->name.c_str(),
+    std::printf("worst course (by median): %s%s\n", worstField->name.c_str(),
                 fullResolution ? ", scene pinned at full resolution" : "");
   }
   return 0;

@@ -17,12 +17,12 @@ GameSession::~GameSession() {
   }
 }
 
-bool GameSession::open(const std::string& resourceDir, unsigned int sequenceStart) {
-  // Every scripted session from the same start meets the same obstacle field and bolts, so two
+bool GameSession::open(const std::string& resourceDir, int course) {
+  // Every scripted session on the same course meets the same obstacle field and bolts, so two
   // benchmark runs or two sets of pictures can be compared.
-  replayRandomSequence(sequenceStart);
+  replayRandomSequence(ScriptedSessionSequence);
   application = std::make_unique<Application>();
-  application->course = ScriptedSessionCourse;
+  application->course = course;
   windowManager = std::make_unique<WindowManager>();
   if (!windowManager->init(1080, 810)) {
     std::cerr << "No OpenGL 3.3 window could be opened; is DISPLAY set?" << std::endl;

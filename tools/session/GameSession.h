@@ -22,11 +22,10 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // Opens the 1080 × 810 window and runs the game's start-up on resourceDir, with the random
-  // sequence begun at sequenceStart: each start lays out its own obstacle field. Returns false,
-  // having said why, when there is no window.
-  bool open(const std::string& resourceDir,
-            unsigned int sequenceStart = ScriptedSessionSequence);
+  // Opens the 1080 × 810 window and runs the game's start-up on resourceDir, sailing the given
+  // course: each course lays out its own obstacle field. Returns false, having said why, when
+  // there is no window.
+  bool open(const std::string& resourceDir, int course = ScriptedSessionCourse);
 
   // The first half of a frame: the shadow pass and the frame itself, left in the back buffer.
   void drawFrame();
