@@ -52,6 +52,10 @@ bool targetHasSize(GLuint texture, int width, int height) {
 
 float clockSeconds() { return static_cast<float>(glfwGetTime()); }
 
+// The paused race behind the settings list is dimmed to this share of its light, so the list's
+// white lines stay readable where they cross the boat, the arrow or a bright stretch of sea.
+constexpr float PausedSceneBrightness = 0.45f;
+
 }  // namespace
 
 void Application::initQuad() {
@@ -493,6 +497,8 @@ void Application::drawPostProcess(GLuint texture, const glm::vec2& resolution) {
   glUniform1i(postProcessShader->getUniform("screenTexture"), 0);
   glUniform2fv(postProcessShader->getUniform("iResolution"), 1, glm::value_ptr(resolution));
   glUniform1f(postProcessShader->getUniform("iTime"), clockSeconds());
+  glUniform1f(postProcessShader->getUniform("sceneBrightness"),
+              paused ? PausedSceneBrightness : 1.0f);
   glBindVertexArray(quadVAO);
   glEnableVertexAttribArray(0);
   glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -77,7 +77,8 @@ void Application::initShaders(const std::string& resourceDir) {
   textShader = buildProgram(resourceDir, files::TextVert, files::TextFrag, true,
                             {U("projection"), U("text"), U("textColor"), A("vertex")});
   postProcessShader = buildProgram(resourceDir, files::PassthroughVert, files::PostProcessFrag,
-                                   true, {U("screenTexture"), U("iResolution"), U("iTime")});
+                                   true, {U("screenTexture"), U("iResolution"), U("iTime"),
+                                          U("sceneBrightness")});
   depthDebugShader = buildProgram(resourceDir, files::PassthroughVert, files::DepthDebugFrag, true,
                                   {U("depthTexture"), U("LS"), A("vertPos")});
   outlineShader =

@@ -1,6 +1,6 @@
 #version 330 core
 // Storm mood over the finished frame: a cold grade in the shadows, a soft vignette and a fine
-// moving film grain. One texel read per pixel, filtered only while a slow renderer draws the scene
+// moving film grain; the whole scene dimmed while a list is read over it. One texel read per pixel, filtered only while a slow renderer draws the scene
 // smaller than the window (the texture's own filter says which); highlights and the screen's
 // centre keep their colour.
 in vec2 screenUV;
@@ -8,6 +8,8 @@ in vec2 fromCentre;
 in float grainPhase;
 
 uniform sampler2D screenTexture;
+// 1 in play; lower while the pause screen's settings list stands over the scene.
+uniform float sceneBrightness;
 
 out vec4 color;
 
@@ -22,7 +24,7 @@ void main() {
 
   // Darker towards the corners: eased on the squared distance, which needs no square root.
   float vignette = mix(0.62, 1.0, smoothstep(0.9025, 0.1444, dot(fromCentre, fromCentre)));
-  graded *= vignette;
+  graded *= vignette * sceneBrightness;
 
   // Interleaved gradient noise, strongest in the dark parts of the frame: the vertex stage has
   // already worked out the dot product with the pixel's position, which is linear across the quad.

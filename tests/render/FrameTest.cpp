@@ -650,6 +650,38 @@ TEST_F(FrameTest, TheRacingTitleKeepsItsPlaceThroughAPauseAndAResize) {
   expectAt(titleInk(800, 600), 800, 600, "after the pause and the resize");
 }
 
+// The paused race is dimmed behind the settings list, so its lines read over the boat and the
+// sea; resuming brings the scene's light back.
+TEST_F(FrameTest, ThePausedSceneIsDimmedBehindTheSettingsList) {
+  startGame();
+  windowManager->setEventCallbacks(app.get());
+  app->gameState = Playing;
+  app->lastLightningTime = glfwGetTime() + 1000.0;
+  // The lower right quarter: sea and sky only, clear of the list, the title and the timer.
+  const auto sceneLight = [&]() {
+    const Image image = renderFrame();
+    double sum = 0.0;
+    int pixels = 0;
+    for (int y = 0; y < image.height / 4; ++y) {
+      for (int x = 3 * image.width / 4; x < image.width; ++x) {
+        const unsigned char* pixel = image.at(x, y);
+        sum += pixel[0] + pixel[1] + pixel[2];
+        ++pixels;
+      }
+    }
+    return sum / pixels;
+  };
+  const auto pressKey = [&](int key) { app->keyCallback(window, key, 0, GLFW_PRESS, 0); };
+
+  const double racing = sceneLight();
+  pressKey(GLFW_KEY_P);
+  const double paused = sceneLight();
+  pressKey(GLFW_KEY_P);
+  const double resumed = sceneLight();
+  EXPECT_LT(paused, 0.6 * racing) << racing << " racing, " << paused << " paused";
+  EXPECT_NEAR(resumed, racing, 0.1 * racing) << racing << " racing, " << resumed << " resumed";
+}
+
 // Softer lightning on the frames of a race: through a pair of strikes, the frame's mean
 // brightness never rises by a tenth of full white above the calm frames, and the light rises
 // once a pair; without it the storm flashes as it always has. Either way the storm's light
