@@ -31,13 +31,17 @@ int randomCourse() {
   return std::uniform_int_distribution<int>(FirstCourse, LastCourse)(device);
 }
 
-void startCourse(int course) { courseGenerator().seed(static_cast<unsigned int>(course)); }
+void startCourse(int course) {
+  courseGenerator() = std::mt19937(static_cast<unsigned int>(course));
+}
 
 int courseInt(int a, int b) { return drawInt(courseGenerator(), a, b); }
 
 float courseFloat(float a, float b) { return drawFloat(courseGenerator(), a, b); }
 
-void replayRandomSequence(unsigned int sequenceStart) { stormGenerator().seed(sequenceStart); }
+void replayRandomSequence(unsigned int sequenceStart) {
+  stormGenerator() = std::mt19937(sequenceStart);
+}
 
 int randomInt(int a, int b) { return drawInt(stormGenerator(), a, b); }
 
