@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameLoop.h"
+#include "platform/FrameLoop.h"
 #include "GameSession.h"
 #include "ReferenceCopy.h"
 

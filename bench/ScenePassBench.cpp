@@ -19,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "GameSession.h"
 #include "gl/MatrixStack.h"
 

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <string>
 
-#include "Application.h"
-#include "CommandLine.h"
-#include "FrameLoop.h"
-#include "Story.h"
-#include "WindowManager.h"
+#include "game/Application.h"
+#include "platform/CommandLine.h"
+#include "platform/FrameLoop.h"
+#include "game/Story.h"
+#include "platform/WindowManager.h"
 #include "world/Random.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 
 // The fixture the game tests share, so each starts from a fresh run without repeating the
 // start-up steps.
-#include "Application.h"
+#include "game/Application.h"
 #include "GLTestContext.h"
 
 // A fresh Application on the shared test window, placed at the start of a run in phase 3.

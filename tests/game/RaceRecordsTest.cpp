@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "Story.h"
+#include "game/Story.h"
 
 namespace {
 

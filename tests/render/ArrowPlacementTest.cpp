@@ -8,7 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "ArrowPlacement.h"
+#include "game/ArrowPlacement.h"
 
 namespace {
 

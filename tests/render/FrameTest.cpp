@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Application.h"
-#include "ArrowPlacement.h"
+#include "game/Application.h"
+#include "game/ArrowPlacement.h"
 #include "CaptureOutput.h"
 #include "GLTestContext.h"
 #include "ResourceNames.h"
-#include "Story.h"
+#include "game/Story.h"
 #include "gl/Program.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "ArrowPlacement.h"
+#include "game/ArrowPlacement.h"
 #include "CaptureOutput.h"
 #include "GameFixture.h"
 #include "ResourceNames.h"

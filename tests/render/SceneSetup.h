@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Application.h"
+#include "game/Application.h"
 
 // The camera and clock of one test frame, and what the frame's composition would upload.
 struct TestFrame {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameTiming.h"
+#include "platform/FrameTiming.h"
 #include "GameFixture.h"
 #include "ResourceNames.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Story.h"
+#include "game/Story.h"
 
 void PrintTo(const IntroCue& cue, std::ostream* out) {
   *out << "{step " << static_cast<int>(cue.step) << ", \"" << cue.line << "\"}";

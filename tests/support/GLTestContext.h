@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowManager.h"
+#include "platform/WindowManager.h"
 
 // A real 1080 × 810 game window with a current GL 3.3 core context for the tests of one process.
 // The window comes from the game's own WindowManager, so these tests also open it the same way.

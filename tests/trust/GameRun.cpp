@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "CaptureOutput.h"
-#include "FrameTiming.h"
+#include "platform/FrameTiming.h"
 
 void GameRun::SetUpTestSuite() {
   setenv("ALSOFT_DRIVERS", "null", 0);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "CaptureOutput.h"
 #include "GLTestContext.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FrameTiming.h"
+#include "platform/FrameTiming.h"
 #include "gl/GLSL.h"
 
 TEST(ErrorString, NamesEveryGLErrorCode) {

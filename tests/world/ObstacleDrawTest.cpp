@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "GLTestContext.h"
 #include "ResourceNames.h"
 #include "gl/MatrixStack.h"

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "FrameTiming.h"
+#include "platform/FrameTiming.h"
 #include "world/Random.h"
 
 GameSession::~GameSession() {

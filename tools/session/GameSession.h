@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "WindowManager.h"
+#include "game/Application.h"
+#include "platform/WindowManager.h"
 
 // Where every scripted session's storm sequence begins, and the course it sails.
 constexpr unsigned int ScriptedSessionSequence = 1853;

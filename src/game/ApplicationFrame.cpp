@@ -6,9 +6,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "ResourceNames.h"
-#include "Story.h"
+#include "game/Story.h"
 #include "gl/GLSL.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"

@@ -1,5 +1,5 @@
 // The frame loop's shared clock and its frames-per-second line.
-#include "FrameTiming.h"
+#include "platform/FrameTiming.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "gl/Program.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // One turn of the frame loop, shared by the game and the frame benchmark.
-#include "FrameLoop.h"
+#include "platform/FrameLoop.h"
 
 #include <cstdio>
 
-#include "Application.h"
-#include "FrameTiming.h"
+#include "game/Application.h"
+#include "platform/FrameTiming.h"
 
 FrameLoop::FrameLoop(Application& game, GLFWwindow* gameWindow, Options loopOptions)
     : application(game),

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CaptureOutput.h"
-#include "WindowManager.h"
+#include "platform/WindowManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "ResourceNames.h"
 
 namespace {

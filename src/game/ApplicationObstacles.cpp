@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "gl/MatrixStack.h"
 #include "gl/ObjLoader.h"
 #include "gl/Program.h"

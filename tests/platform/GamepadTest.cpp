@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Gamepad.h"
+#include "platform/Gamepad.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "physics/BVHTree.h"
 #include "render/SkyBox.h"
 #include "gl/GLSL.h"
@@ -14,7 +14,7 @@
 #include "gl/Program.h"
 #include "gl/Shape.h"
 #include "ResourceNames.h"
-#include "Story.h"
+#include "game/Story.h"
 #include "gl/Texture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The game's command line and the check of its resource directory (see CommandLine.h).
 
-#include "CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "Application.h"
-#include "ArrowPlacement.h"
+#include "game/Application.h"
+#include "game/ArrowPlacement.h"
 #include "gl/GLSL.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"

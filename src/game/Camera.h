@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "Swell.h"
+#include "world/Swell.h"
 #include "render/Frustum.h"
 
 // The chase camera: trails the boat with lag, rolls and pitches with the swell under it, and

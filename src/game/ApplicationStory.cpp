@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "Application.h"
-#include "FrameTiming.h"
+#include "game/Application.h"
+#include "platform/FrameTiming.h"
 #include "ResourceNames.h"
-#include "Story.h"
+#include "game/Story.h"
 
 namespace {
 

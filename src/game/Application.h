@@ -10,10 +10,10 @@
 #include <glad/gl.h>
 #include <glm/glm.hpp>
 
-#include "Camera.h"
-#include "Gamepad.h"
+#include "game/Camera.h"
+#include "platform/Gamepad.h"
 #include "ResourceNames.h"
-#include "WindowManager.h"
+#include "platform/WindowManager.h"
 #include "player/Settings.h"
 #include "player/SettingsMenu.h"
 #include "player/GhostRun.h"

@@ -1,5 +1,5 @@
 // Turning a gamepad's sticks, triggers and buttons into the keys they stand for.
-#include "Gamepad.h"
+#include "platform/Gamepad.h"
 
 PadHeld padHeld(const GLFWgamepadstate& state) {
   const float stickX = state.axes[GLFW_GAMEPAD_AXIS_LEFT_X];

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "ResourceNames.h"
 #include "gl/GLSL.h"
 #include "gl/Program.h"

@@ -1,5 +1,5 @@
 // The swell's height, and the four-point sample of it under the boat and the camera.
-#include "Swell.h"
+#include "world/Swell.h"
 
 #include <cmath>
 

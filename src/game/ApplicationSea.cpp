@@ -1,7 +1,7 @@
 // The sea: the shadow pass from the light and the animated water surface.
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Application.h"
+#include "game/Application.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
 #include "gl/Shape.h"

@@ -1,5 +1,5 @@
 // The GLFW window: opening the OpenGL 3.3 core context and forwarding its events.
-#include "WindowManager.h"
+#include "platform/WindowManager.h"
 
 #include <malloc.h>
 

@@ -1,5 +1,5 @@
 // Placing the arrow that points home (see ArrowPlacement.h).
-#include "ArrowPlacement.h"
+#include "game/ArrowPlacement.h"
 
 #include <algorithm>
 #include <functional>
