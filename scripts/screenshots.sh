@@ -8,4 +8,6 @@ build_dir="${BUILD_DIR:-$root/build}"
 BUILD_TARGET=galeskerry_capture "$root/scripts/build.sh" >/dev/null
 
 . "$root/scripts/display.sh"
-ALSOFT_DRIVERS=null "$build_dir/bin/galeskerry_capture" --small "$root/docs"
+# The capture gives the game fresh player folders of its own: a saved ghost never shows.
+ALSOFT_DRIVERS=null "$root/tests/support/fresh_player_folders.sh" \
+  "$build_dir/bin/galeskerry_capture" --small "$root/docs"

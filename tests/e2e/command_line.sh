@@ -2,6 +2,9 @@
 # What the game prints and returns for each kind of command line a player may type. Run without
 # a display, so a command line the game accepts goes on until the window cannot open (exit 1):
 # that shows the resource-directory line comes first and does not stop the game.
+# The game gets fresh player folders, also when this script is run by hand.
+[ -n "${GALESKERRY_PLAYER_FOLDERS:-}" ] ||
+  exec "$(dirname "$0")/../support/fresh_player_folders.sh" "$0" "$@"
 set -u
 game="$1"
 resource_dir="$2"

@@ -4,6 +4,9 @@
 # copyright file and changelog), Debian's runtime libraries as the only dependencies, lintian
 # without errors or warnings, the desktop entry, the AppStream metainfo and the manual page
 # accepted by their validators, and --help saying what the manual page says.
+# The game gets fresh player folders, also when this script is run by hand.
+[ -n "${GALESKERRY_PLAYER_FOLDERS:-}" ] ||
+  exec "$(dirname "$0")/../support/fresh_player_folders.sh" "$0" "$@"
 set -u
 build_dir="$1"
 source_dir="$2"

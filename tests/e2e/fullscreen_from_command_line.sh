@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game fullscreen with settings on its command line, as a desktop entry or a script
 # would: the window covers the screen, and Escape still quits cleanly.
+# The game gets fresh player folders, also when this script is run by hand.
+[ -n "${GALESKERRY_PLAYER_FOLDERS:-}" ] ||
+  exec "$(dirname "$0")/../support/fresh_player_folders.sh" "$0" "$@"
 set -u
 game="$1"
 log="$(mktemp)"

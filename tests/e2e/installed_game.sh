@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, starts the installed launcher from an unrelated
 # directory as a player would, and expects every resource to be found and a clean exit on Escape.
+# The game gets fresh player folders, also when this script is run by hand.
+[ -n "${GALESKERRY_PLAYER_FOLDERS:-}" ] ||
+  exec "$(dirname "$0")/../support/fresh_player_folders.sh" "$0" "$@"
 set -u
 build_dir="$1"
 tests="$(cd "$(dirname "$0")" && pwd)"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Without a display the game cannot open its window: it must say why and exit with code 1.
+# The game gets fresh player folders, also when this script is run by hand.
+[ -n "${GALESKERRY_PLAYER_FOLDERS:-}" ] ||
+  exec "$(dirname "$0")/../support/fresh_player_folders.sh" "$0" "$@"
 set -u
 game="$1"
 output="$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" 2>&1)"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game as a player would, checks its window, presses Escape and expects a clean exit.
+# The game gets fresh player folders, also when this script is run by hand.
+[ -n "${GALESKERRY_PLAYER_FOLDERS:-}" ] ||
+  exec "$(dirname "$0")/../support/fresh_player_folders.sh" "$0" "$@"
 set -u
 game="$1"
 log="$(mktemp)"

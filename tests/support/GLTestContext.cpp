@@ -2,9 +2,13 @@
 // and reads back pixels and counts the live GL objects.
 #include "GLTestContext.h"
 
+#include "ScratchPlayerFolders.h"
+
 WindowManager* GLTest::windowManager = nullptr;
 
 void GLTest::SetUpTestSuite() {
+  // A game started by these tests never meets the player's own saved files.
+  useFreshPlayerFolders();
   windowManager = new WindowManager();
   if (!windowManager->init(1080, 810)) {
     delete windowManager;

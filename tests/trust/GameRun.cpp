@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "CaptureOutput.h"
+#include "ScratchPlayerFolders.h"
 #include "platform/FrameTiming.h"
 
 void GameRun::SetUpTestSuite() {
@@ -20,6 +21,8 @@ void GameRun::SetUpTestSuite() {
 
 void GameRun::SetUp() {
   GLTest::SetUp();
+  // Each game starts with player folders of its own, empty until the test puts files there.
+  playerFolders = useFreshPlayerFolders();
   window = windowManager->getHandle();
   glfwSetWindowShouldClose(window, GLFW_FALSE);
 }

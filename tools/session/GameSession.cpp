@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "ScratchPlayerFolders.h"
 #include "platform/FrameTiming.h"
 #include "world/Random.h"
 
@@ -21,6 +22,8 @@ bool GameSession::open(const std::string& resourceDir, int course) {
   // Every scripted session on the same course meets the same obstacle field and bolts, so two
   // benchmark runs or two sets of pictures can be compared.
   replayRandomSequence(ScriptedSessionSequence);
+  // Nor does a player's saved ghost or records change what the session shows or measures.
+  useFreshPlayerFolders();
   application = std::make_unique<Application>();
   application->course = course;
   windowManager = std::make_unique<WindowManager>();
