@@ -6,9 +6,9 @@
 
 #include "player/SafeFile.h"
 
-BackgroundWriter::BackgroundWriter(Report report) : report(std::move(report)) {
-  if (!this->report) {
-    this->report = [](const std::string& message) {
+BackgroundWriter::BackgroundWriter(Report reportTo) : report(std::move(reportTo)) {
+  if (!report) {
+    report = [](const std::string& message) {
       std::fprintf(stderr, "%s\n", message.c_str());
     };
   }

@@ -23,15 +23,15 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(folder, ignored);
 }
 
-ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name(name) {
-  if (const char* old = std::getenv(name)) {
+ScopedEnvironment::ScopedEnvironment(const char* variable, const char* value) : name(variable) {
+  if (const char* old = std::getenv(variable)) {
     wasSet = true;
     saved = old;
   }
   if (value != nullptr) {
-    setenv(name, value, 1);
+    setenv(variable, value, 1);
   } else {
-    unsetenv(name);
+    unsetenv(variable);
   }
 }
 
