@@ -63,6 +63,11 @@ const std::array<Material, 12> Materials{{
 constexpr float BoatModelScale = 0.01f;
 constexpr int BoatMaterial = 3;
 constexpr int ArrowMaterial = 6;
+// The arrow floats a few units from the eye, where a wave may rise between the two. Its depths
+// are squeezed into the nearer half of the depth range, which the rest of the scene never
+// reaches (it would have to come within twice the near distance of the eye), so the sea never
+// hides part of it.
+constexpr double ArrowFarthestDepth = 0.5;
 constexpr int LighthouseMaterial = 2;
 // The view test on the sphere around a shape placed by M; a shape whose bounds were never
 // measured is always drawn.
@@ -160,7 +165,9 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
       placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min, arrowShape->max)
           .model);
   setModel(prog, Model);
+  glDepthRange(0.0, ArrowFarthestDepth);
   arrowShape->draw(prog, false);
+  glDepthRange(0.0, 1.0);
   Model->popMatrix();
   prog->unbind();
 }

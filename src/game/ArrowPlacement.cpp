@@ -2,6 +2,7 @@
 #include "game/ArrowPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -20,6 +21,10 @@ constexpr float ArrowScale = 0.06f;
 // and how far it may follow the boat sideways.
 constexpr float PreferredHeight = 0.45f;
 constexpr float FurthestSideways = 0.45f;
+// How far the arrow leans out of the line of sight when the goal is straight ahead or behind.
+// The mesh is 16 units long and 5.8 across its head; leaned this far, its length shows about two
+// and a half times its width, and it still leans into the scene.
+constexpr float GoalAheadLean = glm::radians(60.0f);
 // Space kept between the arrow and the hull on screen.
 constexpr float HullMargin = 0.04f;
 // Moving the arrow changes its perspective a little, so each move is refined a few times.
@@ -30,6 +35,27 @@ constexpr int Refinements = 3;
 bool ScreenBox::overlaps(const ScreenBox& other) const {
   return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y &&
          other.min.y < max.y;
+}
+
+glm::mat3 arrowTurn(const glm::vec3& lineOfSight, const glm::mat3& camera, float angle) {
+  const glm::vec3 sight = glm::normalize(lineOfSight);
+  // The goal's way as the camera sees it, on the level: to the right of it and ahead of it.
+  const glm::vec3 right = camera[0];
+  const glm::vec3 ahead = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), right));
+  const glm::vec3 goal(std::sin(angle), 0.0f, std::cos(angle));
+  glm::vec2 across(glm::dot(goal, right), glm::dot(goal, ahead));
+  // Only a camera rolled onto its side could leave the goal no part on the level; it would then
+  // count as ahead.
+  across = glm::length(across) > 1e-6f ? glm::normalize(across) : glm::vec2(0.0f, 1.0f);
+  // Ways out of the line of sight that show straight across and straight up the screen.
+  const glm::vec3 acrossScreen = glm::normalize(right - glm::dot(right, sight) * sight);
+  const glm::vec3 upScreen = glm::normalize(camera[1] - glm::dot(camera[1], sight) * sight);
+  const glm::vec3 bow = glm::normalize(
+      across.x * acrossScreen +
+      across.y * (std::cos(GoalAheadLean) * sight + std::sin(GoalAheadLean) * upScreen));
+  // The bow never lies along the line of sight, so the two make a side that turns with it.
+  const glm::vec3 side = glm::normalize(glm::cross(sight, bow));
+  return glm::mat3(side, glm::cross(bow, side), bow);
 }
 
 ScreenBox screenBoxOf(const glm::mat4& toClip, const glm::mat4& model, const glm::vec3& boxMin,
@@ -75,17 +101,30 @@ ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
                           const glm::vec3& arrowMax) {
   const glm::mat4 toClip = projection * view;
   const glm::mat4 toWorld = glm::inverse(toClip);
-  const glm::vec3 eye(glm::inverse(view)[3]);
+  const glm::mat4 cameraToWorld = glm::inverse(view);
+  const glm::vec3 eye(cameraToWorld[3]);
+  const glm::mat3 camera(cameraToWorld);
   const ScreenBox hull = screenBoxOf(toClip, boatModel, BoatHullMin, BoatHullMax);
+  // The arrow turns about its middle and is round about its length, so however it turns it
+  // stays within this reach of its middle; the room kept for it on screen is the square around
+  // that reach, and it keeps its place while the goal comes round.
+  const glm::vec3 middle = 0.5f * (arrowMin + arrowMax);
+  const glm::vec3 size = arrowMax - arrowMin;
+  const float reach =
+      ArrowScale * glm::length(glm::vec2(0.5f * size.z, 0.5f * std::max(size.x, size.y)));
 
-  // The arrow on the ray through a point of the screen, at its distance from the eye.
+  // The arrow on the ray through a point of the screen, at its distance from the eye, and the
+  // room kept for it there.
   const auto placedAt = [&](const glm::vec2& ndc) {
     const glm::vec4 far = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
     const glm::vec3 way = glm::normalize(glm::vec3(far) / far.w - eye);
-    glm::mat4 model = glm::translate(glm::mat4(1.0f), eye + ArrowEyeDistance * way);
-    model = glm::rotate(model, angle, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 atMiddle = glm::translate(glm::mat4(1.0f), eye + ArrowEyeDistance * way);
+    glm::mat4 model = atMiddle * glm::mat4(arrowTurn(way, camera, angle));
     model = glm::scale(model, glm::vec3(ArrowScale));
-    return ArrowPlacement{model, screenBoxOf(toClip, model, arrowMin, arrowMax)};
+    model = glm::translate(model, -middle);
+    const ScreenBox room = screenBoxOf(toClip, atMiddle * glm::mat4(camera),
+                                       glm::vec3(-reach, -reach, 0.0f), glm::vec3(reach, reach, 0.0f));
+    return ArrowPlacement{model, room};
   };
   // Moves the arrow along one axis of the screen (0 across, 1 up) until the chosen edge of its
   // box stands at the given place.
@@ -128,9 +167,14 @@ ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
   if (inBand(under.box)) {
     return under;
   }
-  // ... else, with the camera looking steeply down on a hull that fills the band, beside it, on
-  // the side with more room.
+  // ... else, with the camera looking down on a hull that fills the band, beside it, on the
+  // side with more room; seen further off the middle of the view, it shows a little larger, so
+  // it is brought back under the title.
   const bool toTheRight = hullMiddle <= 0.0f;
-  return moved(ndc, 0, toTheRight ? left : right, toTheRight ? keepClear.max.x : keepClear.min.x)
-      .second;
+  std::tie(ndc, placement) =
+      moved(ndc, 0, toTheRight ? left : right, toTheRight ? keepClear.max.x : keepClear.min.x);
+  if (placement.box.max.y > ArrowBandTop) {
+    placement = moved(ndc, 1, top, ArrowBandTop).second;
+  }
+  return placement;
 }

@@ -4,8 +4,10 @@
 // keeps one size on screen however far the lagging camera trails the boat; it stands over the
 // boat's hull, in a band of the screen below the racing title and above the timer, and when
 // the hull itself reaches into that band (the camera looking down on the boat) it moves above
-// or below the hull instead of covering it. It still turns in the scene towards the goal, so
-// it points at the lighthouse in three dimensions.
+// or below the hull instead of covering it. It keeps room there for any way it may turn, so it
+// stays in its place while the goal comes round. It turns towards the goal, but never so far
+// along the line of sight that it shows as a disc: with the goal ahead it leans forward and up,
+// its tip towards the top of the screen; to a side it points that side; behind, down and back.
 
 #include <glm/glm.hpp>
 
@@ -32,9 +34,17 @@ constexpr float ArrowBandBottom = -0.7f;
 ScreenBox screenBoxOf(const glm::mat4& toClip, const glm::mat4& model, const glm::vec3& boxMin,
                       const glm::vec3& boxMax);
 
+// The arrow's turn, as the columns of a rotation whose third is its bow (the mesh points along
+// +z): towards the goal, seen at angle about the vertical (0 along +z, a quarter turn along +x),
+// by a camera whose right, up and backward ways are the columns of camera, looking at the arrow
+// along lineOfSight. The goal's part to the camera's side points across the screen; its part
+// ahead leans the arrow up the screen and into the scene (behind: down and out of it), so the bow
+// never comes nearer the line of sight than that lean, and it turns smoothly with the angle.
+glm::mat3 arrowTurn(const glm::vec3& lineOfSight, const glm::mat3& camera, float angle);
+
 struct ArrowPlacement {
   glm::mat4 model{1.0f};  // the arrow's model matrix
-  ScreenBox box;          // where it shows
+  ScreenBox box;          // the room it shows in, whichever way it turns
 };
 
 // The arrow for a camera with this projection and view, a boat drawn with boatModel, and the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -779,6 +780,70 @@ TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair)
   }
 }
 
+// The arrow's pixels, told by their green.
+std::vector<glm::ivec2> arrowPixels(const Image& image) {
+  std::vector<glm::ivec2> pixels;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned char* p = image.at(x, y);
+      if (p[1] > p[0] + 40 && p[1] > p[2] + 40) {
+        pixels.emplace_back(x, y);
+      }
+    }
+  }
+  return pixels;
+}
+
+// The arrow as its pixels show it, measured along their long axis: its length along that axis,
+// its width across it, and the way from its tail to its tip. The cone narrows to a point while
+// the shaft ends square, so the last tenth of the length holds fewer pixels at the tip than at
+// the tail.
+struct SeenArrow {
+  float length = 0.0f;
+  float width = 0.0f;
+  glm::vec2 tailToTip{0.0f};
+};
+
+SeenArrow measureArrow(const std::vector<glm::ivec2>& pixels) {
+  glm::vec2 mean(0.0f);
+  for (const glm::ivec2& p : pixels) {
+    mean += glm::vec2(p);
+  }
+  mean /= static_cast<float>(pixels.size());
+  float xx = 0.0f;
+  float xy = 0.0f;
+  float yy = 0.0f;
+  for (const glm::ivec2& p : pixels) {
+    const glm::vec2 d = glm::vec2(p) - mean;
+    xx += d.x * d.x;
+    xy += d.x * d.y;
+    yy += d.y * d.y;
+  }
+  const float axisAngle = 0.5f * std::atan2(2.0f * xy, xx - yy);
+  const glm::vec2 along(std::cos(axisAngle), std::sin(axisAngle));
+  const glm::vec2 across(-along.y, along.x);
+  glm::vec2 low(1e9f);
+  glm::vec2 high(-1e9f);
+  for (const glm::ivec2& p : pixels) {
+    const glm::vec2 d = glm::vec2(p) - mean;
+    const glm::vec2 measured(glm::dot(d, along), glm::dot(d, across));
+    low = glm::min(low, measured);
+    high = glm::max(high, measured);
+  }
+  SeenArrow seen;
+  seen.length = high.x - low.x + 1.0f;
+  seen.width = high.y - low.y + 1.0f;
+  const float endPart = 0.1f * seen.length;
+  const auto atEnd = [&](float sign, float end) {
+    return std::count_if(pixels.begin(), pixels.end(), [&](const glm::ivec2& p) {
+      return sign * (glm::dot(glm::vec2(p) - mean, along) - end) > -endPart;
+    });
+  };
+  const bool tipAlong = atEnd(1.0f, high.x) < atEnd(-1.0f, low.x);
+  seen.tailToTip = (tipAlong ? 1.0f : -1.0f) * seen.length * along;
+  return seen;
+}
+
 // The arrow, told by its green, stays whole in the window and clear of the racing title, the
 // timer and the boat's hull whether the camera looks level, up or down, settled behind the boat
 // or lagging after a turn at speed.
@@ -835,16 +900,11 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLa
     hull.bottom = toPixels(hullBox.min.y, GameHeight);
     hull.top = toPixels(hullBox.max.y, GameHeight);
     Ink arrow;
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        const unsigned char* p = image.at(x, y);
-        if (p[1] > p[0] + 40 && p[1] > p[2] + 40) {
-          arrow.left = std::min(arrow.left, x);
-          arrow.right = std::max(arrow.right, x);
-          arrow.bottom = std::min(arrow.bottom, y);
-          arrow.top = std::max(arrow.top, y);
-        }
-      }
+    for (const glm::ivec2& p : arrowPixels(image)) {
+      arrow.left = std::min(arrow.left, p.x);
+      arrow.right = std::max(arrow.right, p.x);
+      arrow.bottom = std::min(arrow.bottom, p.y);
+      arrow.top = std::max(arrow.top, p.y);
     }
     ASSERT_TRUE(arrow.found());
     EXPECT_GT(arrow.left, 0);
@@ -861,6 +921,51 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLa
         << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
         << arrow.top << ", hull " << hull.left << ".." << hull.right << " x " << hull.bottom
         << ".." << hull.top;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Wherever the lighthouse lies, the arrow shows its length, at least twice its width, and its
+// tip is on the lighthouse's side of its tail: above it for a lighthouse ahead, left or right of
+// it for one to that side, under it for one behind.
+TEST_F(FrameTest, TheArrowShowsItsLengthAndTheLighthousesSideAtEveryHeading) {
+  startGame();
+  app->gameState = Playing;
+  for (int frame = 0; frame < 60; ++frame) {
+    app->update(1.0f / 60.0f);
+  }
+  const glm::vec3 eye = app->camera.getEye();
+  const glm::vec3 look = app->camera.getLookAtPoint() - eye;
+  const float facing = std::atan2(look.x, look.z);
+  const struct {
+    const char* where;
+    float degreesLeft;
+  } headings[] = {{"ahead", 0.0f},       {"45 degrees left", 45.0f}, {"45 degrees right", -45.0f},
+                  {"90 degrees left", 90.0f}, {"90 degrees right", -90.0f}, {"behind", 180.0f}};
+  for (const auto& heading : headings) {
+    SCOPED_TRACE(heading.where);
+    // Far off that way, seen from the eye; the angle turns from +z towards +x, the camera's left.
+    const float towards = facing + glm::radians(heading.degreesLeft);
+    const glm::vec3 goal = eye + 200.0f * glm::vec3(std::sin(towards), 0.0f, std::cos(towards));
+    app->lighthouseCell = glm::vec3(goal.x / 5.0f + 50.0f, 0.0f, goal.z / 5.0f + 50.0f);
+    app->lighthousePos = lighthouseWorldPosition(app->lighthouseCell);
+    const std::vector<glm::ivec2> pixels = arrowPixels(renderFrame());
+    ASSERT_FALSE(pixels.empty());
+    const SeenArrow arrow = measureArrow(pixels);
+    const std::string seen = "length " + std::to_string(arrow.length) + " px, width " +
+                             std::to_string(arrow.width) + " px, tail to tip " +
+                             std::to_string(arrow.tailToTip.x) + ", " +
+                             std::to_string(arrow.tailToTip.y);
+    RecordProperty(heading.where, seen);
+    EXPECT_GE(arrow.length, 2.0f * arrow.width) << seen;
+    const float left = std::sin(glm::radians(heading.degreesLeft));
+    const float ahead = std::cos(glm::radians(heading.degreesLeft));
+    if (std::abs(left) > 0.05f) {
+      EXPECT_EQ(arrow.tailToTip.x < 0.0f, left > 0.0f) << seen;
+    }
+    if (std::abs(ahead) > 0.05f) {
+      EXPECT_EQ(arrow.tailToTip.y > 0.0f, ahead > 0.0f) << seen;
+    }
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
