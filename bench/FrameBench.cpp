@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
   }
   const double referenceBefore = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
   if (referenceBefore <= 0.0) {
+    std::fprintf(stderr, "The reference copy could not be timed, so no frame is measured.\n");
     return 1;
   }
 
@@ -234,8 +235,11 @@ int main(int argc, char** argv) {
   // Timed again once the game has closed: on a machine whose load changed during the run the two
   // differ, and the multiples are taken of their mean.
   const double referenceAfter = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
-  const double reference =
-      referenceAfter > 0.0 ? 0.5 * (referenceBefore + referenceAfter) : referenceBefore;
+  if (referenceAfter <= 0.0) {
+    std::fprintf(stderr, "The reference copy could not be timed again after the game.\n");
+    return 1;
+  }
+  const double reference = 0.5 * (referenceBefore + referenceAfter);
   if (trace) {
     for (const Phase& phase : races) {
       for (const Frame& frame : phase.frames) {

@@ -31,21 +31,47 @@ constexpr float QuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f,  1.0f,
                                  -1.0f, -1.0f, 1.0f, 1.0f,  -1.0f, 1.0f};
 constexpr int WarmUpFrames = 30;
 
+// The copy's program, or 0 when a stage failed to compile or the program to link (the log is
+// printed): timing an empty draw would make every multiple of it meaningless.
 GLuint compiledProgram() {
-  const auto stage = [](GLenum type, const char* source) {
+  const auto stage = [](GLenum type, const char* source, const char* name) -> GLuint {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+      char log[1024] = {};
+      glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+      std::cerr << "The reference copy's " << name << " shader did not compile: " << log
+                << std::endl;
+      glDeleteShader(shader);
+      return 0;
+    }
     return shader;
   };
+  const GLuint vertex = stage(GL_VERTEX_SHADER, CopyVertexShader, "vertex");
+  const GLuint fragment = stage(GL_FRAGMENT_SHADER, CopyFragmentShader, "fragment");
+  if (vertex == 0 || fragment == 0) {
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return 0;
+  }
   const GLuint program = glCreateProgram();
-  const GLuint vertex = stage(GL_VERTEX_SHADER, CopyVertexShader);
-  const GLuint fragment = stage(GL_FRAGMENT_SHADER, CopyFragmentShader);
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    std::cerr << "The reference copy's program did not link: " << log << std::endl;
+    glDeleteProgram(program);
+    return 0;
+  }
   return program;
 }
 
@@ -66,8 +92,12 @@ std::vector<unsigned char> testPicture(int width, int height) {
   return pixels;
 }
 
+// The median copy-and-swap frame in milliseconds, or 0 when the copy's program could not be built.
 double timeCopies(GLFWwindow* window, int width, int height, int frames) {
   const GLuint program = compiledProgram();
+  if (program == 0) {
+    return 0.0;
+  }
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);

@@ -6,5 +6,6 @@
 // multiple of this copy, measured in the same run, carries from one to the next.
 
 // The median time in milliseconds of one copy-and-swap frame, over `frames` frames after a
-// warm-up; 0 when no window could be opened (the reason is printed).
+// warm-up; 0 when no window could be opened or the copy's program failed to compile or link
+// (the reason is printed), and the caller stops rather than time an empty draw.
 double timeReferenceCopy(int width, int height, int frames);

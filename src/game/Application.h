@@ -243,6 +243,10 @@ class Application final : public EventCallbacks {
   std::shared_ptr<Shape> tentacleDistantShape;
 
   std::vector<std::shared_ptr<Shape>> boatParts;
+  // What the boat and the lighthouse cast into the shadow map: each one coarse mesh, a texel or two
+  // of the map off the drawn surface; null when their model could not be read.
+  std::shared_ptr<Shape> boatShadowShape;
+  std::shared_ptr<Shape> lighthouseShadowShape;
 
   // The sea plane's tiles; with seaCulling on, only those in view are drawn, and those further
   // than seaFineDistance from the eye (in a scene at the window's full resolution; nearer in

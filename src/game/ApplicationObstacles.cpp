@@ -76,6 +76,14 @@ struct DetailLevels {
   }
 };
 
+// What an obstacle casts into the shadow map: its far stand-in at any distance (its shadow's edge
+// moves by half a cell at most, on a sea whose chop and fog soften it anyway), and the distant one
+// from where that is drawn at full resolution.
+DetailLevels shadowLevels(const std::shared_ptr<Shape>& near, const std::shared_ptr<Shape>& far,
+                          const std::shared_ptr<Shape>& distant, const StandIn& distantStandIn) {
+  return {near, far, 0.0f, distant, distantStandIn.fromDistance};
+}
+
 // The obstacles in view (all of them without culling), nearest to the eye first so that the
 // depth test spares the shading of those hidden behind nearer ones, which along the horizon is
 // most of them; each with the mesh its distance calls for.
@@ -151,9 +159,13 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
   if (mode == Pass::Lit) {
     setMaterial(TentacleMaterial, prog);
   }
-  const DetailLevels levels{
-      tentacleShape, tentacleFarShape, standInDistance(TentacleFar.fromDistance, renderScale),
-      tentacleDistantShape, standInDistance(TentacleDistant.fromDistance, renderScale)};
+  const DetailLevels levels =
+      mode == Pass::Shadow
+          ? shadowLevels(tentacleShape, tentacleFarShape, tentacleDistantShape, TentacleDistant)
+          : DetailLevels{tentacleShape, tentacleFarShape,
+                         standInDistance(TentacleFar.fromDistance, renderScale),
+                         tentacleDistantShape,
+                         standInDistance(TentacleDistant.fromDistance, renderScale)};
   const auto inView = nearestFirst(*dummyManager.getDummies(), camera, cull, levels);
   for (const auto& [d, mesh] : inView) {
     const TentaclePose pose = tentaclePose(d->phase, now);
@@ -192,9 +204,11 @@ void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass 
   if (textured) {
     rockTexture->bind(prog->getUniform("Texture0"));
   }
-  const DetailLevels levels{rockShape, rockFarShape,
-                            standInDistance(RockFar.fromDistance, renderScale), rockDistantShape,
-                            standInDistance(RockDistant.fromDistance, renderScale)};
+  const DetailLevels levels =
+      mode == Pass::Shadow
+          ? shadowLevels(rockShape, rockFarShape, rockDistantShape, RockDistant)
+          : DetailLevels{rockShape, rockFarShape, standInDistance(RockFar.fromDistance, renderScale),
+                         rockDistantShape, standInDistance(RockDistant.fromDistance, renderScale)};
   const auto inView = nearestFirst(*rockManager.getRocks(), camera, cull, levels);
   for (const auto& [rock, mesh] : inView) {
     Model->pushMatrix();

@@ -127,7 +127,9 @@ void Application::drawBoat(std::shared_ptr<MatrixStack> Model, Pass pass) {
   glDisable(GL_CULL_FACE);
   Model->pushMatrix();
   Model->multMatrix(boatModel());
-  if (depth) {
+  if (depth && boatShadowShape) {
+    shadowMap.drawShape(Model->topMatrix(), boatShadowShape);
+  } else if (depth) {
     for (const std::shared_ptr<Shape>& part : boatParts) {
       shadowMap.drawShape(Model->topMatrix(), part);
     }
@@ -236,7 +238,8 @@ void Application::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> 
   Model->rotate(3.141592f, glm::vec3(0.0f, 1.0f, 0.0f));
   Model->scale(glm::vec3(0.5f, 0.5f, 0.5f));
   if (depth) {
-    shadowMap.drawShape(Model->topMatrix(), lighthouseShape);
+    shadowMap.drawShape(Model->topMatrix(),
+                        lighthouseShadowShape ? lighthouseShadowShape : lighthouseShape);
   } else if (!shapeOutsideView(camera, Model->topMatrix(), *lighthouseShape)) {
     setModel(prog, Model);
     lighthouseShape->draw(prog, false);

@@ -16,6 +16,7 @@
 #include "ResourceNames.h"
 #include "game/Story.h"
 #include "gl/Texture.h"
+#include "world/FarMesh.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ bool readSinglePartModel(const std::string& path, ObjShape& part) {
   return true;
 }
 
+// The map spans 30 units over the window's size, about 36 texels a unit at 1080 × 810: gathered
+// into cells of these sizes (in each model's own units), the casters keep their shadows within a
+// texel or two.
+constexpr float BoatShadowCell = 4.0f;
+constexpr float LighthouseShadowCell = 0.3f;
+
+// One coarse mesh of all the parts for the shadow pass, or null when nothing is left of them.
+std::shared_ptr<Shape> uploadShadowStandIn(const std::vector<ObjShape>& parts, float cellSize) {
+  const ObjShape coarse = coarsenMesh(mergeMeshes(parts), cellSize);
+  return coarse.mesh.indices.empty() ? nullptr : uploadShape(coarse);
+}
+
 // Loads the first sub-object of a single-part model; a failed load leaves the model out.
 std::shared_ptr<Shape> loadSinglePartModel(const std::string& path) {
   ObjShape part;
@@ -53,7 +66,7 @@ std::shared_ptr<Shape> loadSinglePartModel(const std::string& path) {
 
 // Tiles per side of the sea plane: small enough that the tiles behind the camera are most of
 // the plane, large enough that a frame's visible tiles merge into a few runs.
-constexpr int SeaTilesPerSide = 12;
+constexpr int SeaTilesPerSide = 16;
 
 }  // namespace
 
@@ -112,7 +125,11 @@ void Application::initGeom(const std::string& resourceDir) {
   arrowShape = loadSinglePartModel(resourceDir + resources::ArrowModel);
   rockShape = loadSinglePartModel(resourceDir + resources::RockModel);
   tentacleShape = loadSinglePartModel(resourceDir + resources::TentacleModel);
-  lighthouseShape = loadSinglePartModel(resourceDir + resources::LighthouseModel);
+  ObjShape lighthouse;
+  if (readSinglePartModel(resourceDir + resources::LighthouseModel, lighthouse)) {
+    lighthouseShape = uploadShape(lighthouse);
+    lighthouseShadowShape = uploadShadowStandIn({lighthouse}, LighthouseShadowCell);
+  }
   cubeMapTexture = buildSkyCubeMap(resourceDir + resources::SkyBoxDirectory, skyboxFaces);
   cubeShape = loadSinglePartModel(resourceDir + resources::CubeModel);
   initFarShapes(resourceDir);
@@ -131,6 +148,7 @@ void Application::initGeom(const std::string& resourceDir) {
   for (const ObjShape& part : TOshapes) {
     boatParts.push_back(uploadShape(part));
   }
+  boatShadowShape = uploadShadowStandIn(TOshapes, BoatShadowCell);
 
   lighthouseCell = glm::vec3(50.0f, 0.0f, 95.0f);
   lighthousePos = lighthouseWorldPosition(lighthouseCell);

@@ -60,3 +60,34 @@ ObjShape coarsenMesh(const ObjShape& shape, float cellSize) {
   }
   return out;
 }
+
+ObjShape mergeMeshes(const std::vector<ObjShape>& parts) {
+  ObjShape merged;
+  bool normals = true;
+  bool texcoords = true;
+  for (const ObjShape& part : parts) {
+    const size_t vertexCount = part.mesh.positions.size() / 3;
+    normals = normals && part.mesh.normals.size() == 3 * vertexCount;
+    texcoords = texcoords && part.mesh.texcoords.size() == 2 * vertexCount;
+  }
+  ObjMesh& out = merged.mesh;
+  for (const ObjShape& part : parts) {
+    const auto first = static_cast<unsigned int>(out.positions.size() / 3);
+    out.positions.insert(out.positions.end(), part.mesh.positions.begin(),
+                         part.mesh.positions.end());
+    if (normals) {
+      out.normals.insert(out.normals.end(), part.mesh.normals.begin(), part.mesh.normals.end());
+    }
+    if (texcoords) {
+      out.texcoords.insert(out.texcoords.end(), part.mesh.texcoords.begin(),
+                           part.mesh.texcoords.end());
+    }
+    for (const unsigned int index : part.mesh.indices) {
+      out.indices.push_back(first + index);
+    }
+  }
+  if (!parts.empty()) {
+    merged.name = parts.front().name;
+  }
+  return merged;
+}

@@ -11,6 +11,10 @@
 // are left out, so the shape they are uploaded into computes them from the coarse surface.
 ObjShape coarsenMesh(const ObjShape& shape, float cellSize);
 
+// The parts as one mesh, in order, each part's indices moved past the vertices before it. Parts
+// whose normals or texture coordinates are missing leave the merged mesh without them.
+ObjShape mergeMeshes(const std::vector<ObjShape>& parts);
+
 // A coarse stand-in: the cell size its mesh is gathered into, and the distance on the sea plane
 // from which it is drawn in a scene at the window's full resolution.
 struct StandIn {

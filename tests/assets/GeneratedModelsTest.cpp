@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "ResourceNames.h"
 #include "gl/ObjLoader.h"
+#include "world/Swell.h"
 
 namespace {
 
@@ -180,22 +180,36 @@ TEST(GeneratedModels, WaterPlaneIsFlatUpFacingAndFineEnoughAtGameScale) {
   const Bounds bounds = boundsOf(mesh);
   EXPECT_EQ(bounds.min, glm::vec3(-1.0f, 0.0f, -1.0f));
   EXPECT_EQ(bounds.max, glm::vec3(1.0f, 0.0f, 1.0f));
-  std::set<float> xs;
-  std::set<float> zs;
   for (size_t v = 0; v < vertexCount(mesh); ++v) {
     EXPECT_EQ(normal(mesh, v), glm::vec3(0, 1, 0));
-    xs.insert(position(mesh, v).x);
-    zs.insert(position(mesh, v).z);
   }
-  // The game scales the plane by 300; a vertex at least every 3.2 units keeps the drawn surface
-  // within 0.05 of the swell's height between vertices.
-  for (const std::set<float>* axis : {&xs, &zs}) {
-    float widestGap = 0.0f;
-    for (auto it = std::next(axis->begin()); it != axis->end(); ++it) {
-      widestGap = std::max(widestGap, *it - *std::prev(it));
+  // The game scales the plane by 300 and lifts every vertex onto the swell; across each triangle
+  // the drawn surface is the plane between its corners' heights, which must stay within 2 % of
+  // the swell's height from trough to crest of the swell itself, at any moment of its cycle.
+  constexpr float SeaScale = 300.0f;
+  const float tolerance = 0.02f * 2.0f * swell::Amplitude;
+  float worst = 0.0f;
+  for (const double time : {0.0, 0.7, 1.9, 3.1}) {
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+      glm::vec3 corner[3];
+      float height[3];
+      for (size_t k = 0; k < 3; ++k) {
+        corner[k] = position(mesh, mesh.indices[i + k]) * glm::vec3(SeaScale, 1.0f, SeaScale);
+        height[k] = waveHeightAt(corner[k], time, time);
+      }
+      // The midpoints of the edges and the centre, where a flat triangle strays furthest.
+      const glm::vec3 weights[] = {{0.5f, 0.5f, 0.0f},
+                                   {0.0f, 0.5f, 0.5f},
+                                   {0.5f, 0.0f, 0.5f},
+                                   {1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f}};
+      for (const glm::vec3& w : weights) {
+        const glm::vec3 point = w.x * corner[0] + w.y * corner[1] + w.z * corner[2];
+        const float drawn = w.x * height[0] + w.y * height[1] + w.z * height[2];
+        worst = std::max(worst, std::abs(drawn - waveHeightAt(point, time, time)));
+      }
     }
-    EXPECT_LE(widestGap * 300.0f, 3.2f);
   }
+  EXPECT_LE(worst, tolerance);
   for (size_t i = 0; i < mesh.indices.size(); i += 3) {
     const glm::vec3 a = position(mesh, mesh.indices[i]);
     const glm::vec3 face = glm::cross(position(mesh, mesh.indices[i + 1]) - a,

@@ -82,3 +82,29 @@ TEST(FarMesh, IndicesPastTheVerticesAreDropped) {
   const ObjShape coarse = coarsenMesh(broken, 0.001f);
   EXPECT_EQ(coarse.mesh.indices.size(), grid(2).mesh.indices.size());
 }
+
+TEST(FarMesh, MergedPartsKeepTheirTrianglesOnTheirOwnVertices) {
+  ObjShape near = grid(1);
+  ObjShape far = grid(2);
+  for (float& coordinate : far.mesh.positions) {
+    coordinate += 5.0f;
+  }
+  ObjShape untextured = grid(1);
+  untextured.mesh.texcoords.clear();
+
+  const ObjShape merged = mergeMeshes({near, far});
+  ASSERT_EQ(merged.mesh.positions.size(), near.mesh.positions.size() + far.mesh.positions.size());
+  ASSERT_EQ(merged.mesh.indices.size(), near.mesh.indices.size() + far.mesh.indices.size());
+  EXPECT_EQ(merged.mesh.texcoords.size(), near.mesh.texcoords.size() + far.mesh.texcoords.size());
+  // Every triangle of the second part lies on the second part's vertices, moved past the first's.
+  const size_t firstVertices = near.mesh.positions.size() / 3;
+  for (size_t i = near.mesh.indices.size(); i < merged.mesh.indices.size(); ++i) {
+    const unsigned int index = merged.mesh.indices[i];
+    ASSERT_GE(index, firstVertices);
+    EXPECT_EQ(merged.mesh.positions[3 * index],
+              far.mesh.positions[3 * far.mesh.indices[i - near.mesh.indices.size()]]);
+  }
+  // A part without texture coordinates leaves the whole without them, not misaligned.
+  EXPECT_TRUE(mergeMeshes({near, untextured}).mesh.texcoords.empty());
+  EXPECT_TRUE(mergeMeshes({}).mesh.indices.empty());
+}

@@ -15,8 +15,6 @@ namespace {
 // waterline at y = 0.
 constexpr float SternZ = -160.0f;
 constexpr float BowZ = 170.0f;
-constexpr int Stations = 48;
-constexpr int SectionPoints = 28;
 constexpr float DeckCamber = 2.5f;
 constexpr float MastZ = 40.0f;
 constexpr float MastFoot = 22.0f;
@@ -24,6 +22,27 @@ constexpr float MastFoot = 22.0f;
 // masthead.
 constexpr float MastTop = 345.0f;
 constexpr float SpreaderY = 230.0f;
+
+// How finely each curved part is cut. The game's boat is drawn several times a frame (shadow, lit,
+// outline, ghost), so it is cut as coarsely as its outline at the race camera allows: every edge
+// of the fine cut stays within a pixel of it at the window's full size.
+struct Cut {
+  int stations;       // hull and deck, stern to bow
+  int sectionPoints;  // hull, gunwale to gunwale
+  int deckAcross;
+  int strakeSides;
+  int foilAround;  // keel and rudder
+  int foilSpan;
+  int bulbSegments;
+  int sailColumns;  // luff to leech
+  int sailRows;     // foot to head
+  int mastSegments;
+  int rodSides;   // rudder stock, tiller, boom, spreaders, grab rails
+  int wireSides;  // stays, shrouds, stanchions and lifelines
+};
+
+constexpr Cut FineCut{48, 28, 12, 8, 20, 6, 20, 12, 24, 16, 10, 6};
+constexpr Cut GameCut{22, 16, 4, 4, 12, 1, 12, 6, 11, 10, 8, 4};
 
 float stationZ(float s) { return SternZ + (BowZ - SternZ) * s; }
 
@@ -52,8 +71,8 @@ float draft(float s) {
 float signedPower(float v, float e) { return std::copysign(std::pow(std::abs(v), e), v); }
 
 // Hull section at station s; column 0 is the port gunwale, the last the starboard gunwale.
-glm::vec3 hullPoint(int column, float s) {
-  const float a = Pi * (1.0f - static_cast<float>(column) / SectionPoints);
+glm::vec3 hullPoint(int column, int columns, float s) {
+  const float a = Pi * (1.0f - static_cast<float>(column) / static_cast<float>(columns));
   const float w = halfBeam(s);
   const float top = sheer(s);
   const float bottom = -draft(s);
@@ -65,15 +84,23 @@ glm::vec3 hullPoint(int column, float s) {
 
 float deckHeight(float across, float s) { return sheer(s) + DeckCamber * (1.0f - across * across); }
 
-float stationOf(int row) { return static_cast<float>(row) / Stations; }
+// Where station row of the cut lies along the boat, 0 at the transom and 1 at the stem: closer
+// together towards both ends, where the hull's lines curve fastest (the forefoot rising to the
+// stem, the canoe body rising to the transom).
+float stationOf(int row, const Cut& cut) {
+  const float t = static_cast<float>(row) / static_cast<float>(cut.stations);
+  return 0.5f - 0.5f * std::cos(Pi * t);
+}
 
-Mesh hull() {
-  Mesh mesh = gridSurface(SectionPoints, Stations,
-                          [](int column, int row) { return hullPoint(column, stationOf(row)); });
+Mesh hull(const Cut& cut) {
+
+  const auto point = [&cut](int column, float s) { return hullPoint(column, cut.sectionPoints, s); };
+  Mesh mesh = gridSurface(cut.sectionPoints, cut.stations,
+                          [&](int column, int row) { return point(column, stationOf(row, cut)); });
   // Transom: the stern section closed across the top by the deck's camber.
   std::vector<glm::vec3> outline;
-  for (int column = 0; column <= SectionPoints; ++column) {
-    outline.push_back(hullPoint(column, 0.0f));
+  for (int column = 0; column <= cut.sectionPoints; ++column) {
+    outline.push_back(point(column, 0.0f));
   }
   const float w = halfBeam(0.0f);
   for (int i = 1; i < 8; ++i) {
@@ -86,14 +113,17 @@ Mesh hull() {
   for (const float side : {-1.0f, 1.0f}) {
     std::vector<glm::vec3> line;
     std::vector<float> radii;
-    for (int row = 0; row <= Stations; ++row) {
-      const float s = stationOf(row);
+    for (int row = 0; row <= cut.stations; ++row) {
+      const float s = stationOf(row, cut);
       line.push_back({side * (halfBeam(s) + 0.6f), sheer(s) + 0.4f, stationZ(s)});
       radii.push_back(1.8f);
     }
-    Mesh strake = tube(line, radii, 8);
-    const std::vector<glm::vec3> sternEnd(strake.positions.begin(), strake.positions.begin() + 8);
-    const std::vector<glm::vec3> bowEnd(strake.positions.end() - 9, strake.positions.end() - 1);
+    const int sides = cut.strakeSides;
+    Mesh strake = tube(line, radii, sides);
+    const std::vector<glm::vec3> sternEnd(strake.positions.begin(),
+                                          strake.positions.begin() + sides);
+    const std::vector<glm::vec3> bowEnd(strake.positions.end() - sides - 1,
+                                        strake.positions.end() - 1);
     addFan(strake, line.front(), sternEnd, line.front() - line[1], true);
     addFan(strake, line.back(), bowEnd, line.back() - line[line.size() - 2], true);
     mesh.append(strake);
@@ -101,28 +131,27 @@ Mesh hull() {
   return mesh;
 }
 
-Mesh deck() {
-  constexpr int Across = 12;
-  const auto point = [](int column, int row) {
-    const float s = stationOf(row);
-    const float across = 1.0f - 2.0f * static_cast<float>(column) / Across;
+Mesh deck(const Cut& cut) {
+  const auto point = [&cut](int column, int row) {
+    const float s = stationOf(row, cut);
+    const float across = 1.0f - 2.0f * static_cast<float>(column) / cut.deckAcross;
     return glm::vec3(across * halfBeam(s), deckHeight(across, s), stationZ(s));
   };
-  return gridSurface(Across, Stations, point);
+  return gridSurface(cut.deckAcross, cut.stations, point);
 }
 
 // A closed symmetric foil standing in the y direction: sections from tipY (row 0) up to rootY,
 // leading edge forward (+z).
-Mesh foil(float rootY, float tipY, float rootLeadZ, float tipLeadZ, float rootChord,
-          float tipChord, float thickness) {
-  constexpr int Around = 20;
-  constexpr int Span = 6;
+Mesh foil(const Cut& cut, float rootY, float tipY, float rootLeadZ, float tipLeadZ,
+          float rootChord, float tipChord, float thickness) {
+  const int Around = cut.foilAround;
+  const int Span = cut.foilSpan;
   const auto section = [=](int column, int row) {
-    const float t = static_cast<float>(row) / Span;
+    const float t = static_cast<float>(row) / static_cast<float>(Span);
     const float y = tipY + (rootY - tipY) * t;
     const float lead = tipLeadZ + (rootLeadZ - tipLeadZ) * t;
     const float chord = tipChord + (rootChord - tipChord) * t;
-    const float a = 2.0f * Pi * static_cast<float>(column) / Around;
+    const float a = 2.0f * Pi * static_cast<float>(column) / static_cast<float>(Around);
     const float along = 0.5f * (1.0f - std::cos(a));
     return glm::vec3(thickness * chord * std::sin(a) * std::sqrt(1.0f - along) * 0.77f, y,
                      lead - along * chord);
@@ -151,18 +180,18 @@ Mesh ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments) {
   return mesh;
 }
 
-Mesh keel() {
-  Mesh mesh = foil(-8.0f, -80.0f, 22.0f, 6.0f, 62.0f, 44.0f, 0.14f);
+Mesh keel(const Cut& cut) {
+  Mesh mesh = foil(cut, -8.0f, -80.0f, 22.0f, 6.0f, 62.0f, 44.0f, 0.14f);
   // Ballast bulb: an ellipsoid lying along the boat.
-  Mesh bulb = ellipsoid({0.0f, -80.0f, -16.0f}, {9.0f, 8.0f, 36.0f}, 20);
+  Mesh bulb = ellipsoid({0.0f, -80.0f, -16.0f}, {9.0f, 8.0f, 36.0f}, cut.bulbSegments);
   mesh.append(bulb);
   return mesh;
 }
 
-Mesh rudder() {
-  Mesh mesh = foil(8.0f, -54.0f, -126.0f, -134.0f, 28.0f, 18.0f, 0.16f);
-  mesh.append(rod({0.0f, 3.0f, -132.0f}, {0.0f, 31.0f, -132.0f}, 2.2f, 10));
-  mesh.append(rod({0.0f, 30.0f, -132.0f}, {0.0f, 35.0f, -88.0f}, 1.6f, 8));
+Mesh rudder(const Cut& cut) {
+  Mesh mesh = foil(cut, 8.0f, -54.0f, -126.0f, -134.0f, 28.0f, 18.0f, 0.16f);
+  mesh.append(rod({0.0f, 3.0f, -132.0f}, {0.0f, 31.0f, -132.0f}, 2.2f, cut.rodSides));
+  mesh.append(rod({0.0f, 30.0f, -132.0f}, {0.0f, 35.0f, -88.0f}, 1.6f, cut.rodSides));
   return mesh;
 }
 
@@ -184,7 +213,7 @@ Mesh frustum(const glm::vec3 (&bottom)[4], const glm::vec3 (&top)[4]) {
   return mesh;
 }
 
-Mesh cabin() {
+Mesh cabin(const Cut& cut) {
   // The foot sits below the deck so that no gap opens where the deck arches.
   const glm::vec3 bottom[4] = {
       {-30.0f, 18.0f, -74.0f}, {-30.0f, 18.0f, 26.0f}, {30.0f, 18.0f, 26.0f}, {30.0f, 18.0f, -74.0f}};
@@ -209,29 +238,30 @@ Mesh cabin() {
   }
   mesh.append(box({-12.0f, 43.0f, -40.0f}, {12.0f, 47.0f, -16.0f}));
   for (const float side : {-1.0f, 1.0f}) {
-    mesh.append(rod({side * 18.0f, 44.0f, -60.0f}, {side * 18.0f, 47.5f, -58.0f}, 0.9f, 6));
-    mesh.append(rod({side * 18.0f, 47.5f, -58.0f}, {side * 18.0f, 47.5f, -2.0f}, 0.9f, 6));
-    mesh.append(rod({side * 18.0f, 47.5f, -2.0f}, {side * 18.0f, 44.0f, 0.0f}, 0.9f, 6));
+    const int sides = cut.wireSides;
+    mesh.append(rod({side * 18.0f, 44.0f, -60.0f}, {side * 18.0f, 47.5f, -58.0f}, 0.9f, sides));
+    mesh.append(rod({side * 18.0f, 47.5f, -58.0f}, {side * 18.0f, 47.5f, -2.0f}, 0.9f, sides));
+    mesh.append(rod({side * 18.0f, 47.5f, -2.0f}, {side * 18.0f, 44.0f, 0.0f}, 0.9f, sides));
   }
   return mesh;
 }
 
-Mesh mast() {
+Mesh mast(const Cut& cut) {
   Mesh mesh;
   mesh.append(lathe({{0.0f, MastFoot},
                      {4.4f, MastFoot, true},
                      {4.2f, 200.0f},
                      {2.7f, MastTop, true},
                      {0.0f, MastTop + 1.5f}},
-                    16),
+                    cut.mastSegments),
               glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, MastZ}));
-  mesh.append(rod({-42.0f, SpreaderY, MastZ}, {42.0f, SpreaderY, MastZ}, 1.8f, 8));
+  mesh.append(rod({-42.0f, SpreaderY, MastZ}, {42.0f, SpreaderY, MastZ}, 1.8f, cut.rodSides));
   mesh.append(box({-3.0f, MastTop - 4.0f, MastZ - 8.0f}, {3.0f, MastTop + 1.0f, MastZ + 4.0f}));
   return mesh;
 }
 
-Mesh boom() {
-  Mesh mesh = rod({0.0f, 68.0f, MastZ - 4.0f}, {0.0f, 68.0f, -120.0f}, 3.2f, 12);
+Mesh boom(const Cut& cut) {
+  Mesh mesh = rod({0.0f, 68.0f, MastZ - 4.0f}, {0.0f, 68.0f, -120.0f}, 3.2f, cut.mastSegments);
   mesh.append(box({-3.0f, 62.0f, MastZ - 7.0f}, {3.0f, 72.0f, MastZ - 2.0f}));
   return mesh;
 }
@@ -239,9 +269,10 @@ Mesh boom() {
 // A cloth triangle with belly, as two thin skins facing away from each other so that it
 // shades correctly from either side. Columns run from the luff (tack to head) to the leech
 // (clew to head), rows from the foot up; `roach` bows the leech outward in the sail's plane.
-Mesh sailCloth(glm::vec3 tack, glm::vec3 head, glm::vec3 clew, float belly, float roach) {
-  constexpr int Columns = 12;
-  constexpr int Rows = 24;
+Mesh sailCloth(const Cut& cut, glm::vec3 tack, glm::vec3 head, glm::vec3 clew, float belly,
+               float roach) {
+  const int Columns = cut.sailColumns;
+  const int Rows = cut.sailRows;
   constexpr float Thickness = 1.2f;
   const glm::vec3 facing = glm::normalize(glm::cross(clew - tack, head - tack));
   const glm::vec3 leechOut = glm::normalize(glm::cross(head - clew, facing));
@@ -256,8 +287,8 @@ Mesh sailCloth(glm::vec3 tack, glm::vec3 head, glm::vec3 clew, float belly, floa
         belly * std::pow(1.0f - v, 0.8f) * 4.0f * u * (1.0f - u) * (1.0f - 0.3f * u);
     return luff + u * (leech - luff) + facing * depth;
   };
-  const auto u = [](int column) { return static_cast<float>(column) / Columns; };
-  const auto v = [](int row) { return static_cast<float>(row) / Rows; };
+  const auto u = [=](int column) { return static_cast<float>(column) / static_cast<float>(Columns); };
+  const auto v = [=](int row) { return static_cast<float>(row) / static_cast<float>(Rows); };
   const glm::vec3 halfThickness = facing * (0.5f * Thickness);
   Mesh mesh = gridSurface(Columns, Rows, [&](int column, int row) {
     return surface(u(column), v(row)) + halfThickness;
@@ -292,9 +323,9 @@ Mesh sailCloth(glm::vec3 tack, glm::vec3 head, glm::vec3 clew, float belly, floa
   return mesh;
 }
 
-Mesh rigging() {
+Mesh rigging(const Cut& cut) {
   constexpr float Wire = 1.1f;
-  constexpr int Sides = 6;
+  const int Sides = cut.wireSides;
   Mesh mesh;
   mesh.append(rod({0.0f, MastTop - 2.0f, MastZ + 2.0f}, {0.0f, sheer(1.0f) + 1.0f, BowZ - 3.0f},
                   Wire, Sides));
@@ -324,22 +355,23 @@ Mesh rigging() {
 
 }  // namespace
 
-std::vector<NamedMesh> buildBoat() {
+std::vector<NamedMesh> buildBoat(Detail detail) {
+  const Cut& cut = detail == Detail::Fine ? FineCut : GameCut;
   const float tackS = 0.97f;
   return {
-      {"hull", hull()},
-      {"deck", deck()},
-      {"cabin", cabin()},
-      {"keel", keel()},
-      {"rudder", rudder()},
-      {"mast", mast()},
-      {"boom", boom()},
-      {"sail", sailCloth({0.0f, 72.0f, MastZ - 5.0f}, {0.0f, MastTop - 8.0f, MastZ - 5.0f},
+      {"hull", hull(cut)},
+      {"deck", deck(cut)},
+      {"cabin", cabin(cut)},
+      {"keel", keel(cut)},
+      {"rudder", rudder(cut)},
+      {"mast", mast(cut)},
+      {"boom", boom(cut)},
+      {"sail", sailCloth(cut, {0.0f, 72.0f, MastZ - 5.0f}, {0.0f, MastTop - 8.0f, MastZ - 5.0f},
                          {0.0f, 72.0f, -114.0f}, 16.0f, 12.0f)},
-      {"jib", sailCloth({0.0f, sheer(tackS) + 4.0f, stationZ(tackS)},
+      {"jib", sailCloth(cut, {0.0f, sheer(tackS) + 4.0f, stationZ(tackS)},
                         {0.0f, MastTop - 40.0f, MastZ + 4.0f}, {22.0f, 44.0f, 58.0f}, 12.0f,
                         0.0f)},
-      {"rigging", rigging()},
+      {"rigging", rigging(cut)},
   };
 }
 

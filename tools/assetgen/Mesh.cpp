@@ -122,7 +122,7 @@ Mesh gridSurface(int columns, int rows, const std::function<glm::vec3(int, int)>
       const uint32_t c = b + static_cast<uint32_t>(stride);
       const uint32_t d = a + static_cast<uint32_t>(stride);
       // Alternate the diagonal so that bent surfaces stay symmetric.
-      if ((row + column) % 2 == 0) {
+      if (!options.alternateDiagonals || (row + column) % 2 == 0) {
         addIfNotDegenerate(a, b, c);
         addIfNotDegenerate(a, c, d);
       } else {

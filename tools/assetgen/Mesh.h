@@ -44,6 +44,9 @@ struct NamedMesh {
 struct GridOptions {
   bool wrapColumns = false;  // last column repeats the first (closed surfaces of revolution)
   bool texcoords = false;    // u = column / columns, v = row / rows
+  // Each quad's diagonal alternates, so that bent surfaces stay symmetric; otherwise every quad
+  // is cut from its first corner to the opposite one (column and row both one more).
+  bool alternateDiagonals = true;
 };
 
 // A (columns + 1) × (rows + 1) vertex grid; point(column, row) places each vertex. Faces face

@@ -27,16 +27,20 @@ std::vector<NamedMesh> buildCube() {
 }
 
 std::vector<NamedMesh> buildWaterPlane() {
-  // 192 quads a side: once the sea is scaled by 300 a vertex falls every 3.125 units, and the
-  // drawn surface stays within 0.05 of the swell's height between vertices. Every vertex is
-  // displaced by the swell on each frame, so the plane is no denser than that.
-  constexpr int Quads = 192;
+  // 128 quads a side: once the sea is scaled by 300 a vertex falls every 4.6875 units. Every quad
+  // is cut along the same diagonal, the one that runs along the crests of the swell's diagonal
+  // train, so no triangle spans more than half a quad across them; the drawn surface then stays
+  // within 0.045 of the swell's height between vertices, 1.5 % of its height from trough to
+  // crest. Every vertex is displaced by the swell on each frame, so the plane is no denser.
+  constexpr int Quads = 128;
   const auto point = [](int column, int row) {
     const float step = 2.0f / static_cast<float>(Quads);
     return glm::vec3(-1.0f + step * static_cast<float>(column), 0.0f,
                      1.0f - step * static_cast<float>(row));
   };
-  return {{"plane", gridSurface(Quads, Quads, point)}};
+  GridOptions options;
+  options.alternateDiagonals = false;
+  return {{"plane", gridSurface(Quads, Quads, point, options)}};
 }
 
 std::vector<NamedMesh> buildRock() {
@@ -172,10 +176,10 @@ const std::vector<ModelFile>& modelFiles() {
       {resources::inResourceDir(resources::WaterModel), buildWaterPlane},
       {resources::inResourceDir(resources::RockModel), buildRock},
       {resources::inResourceDir(resources::TentacleModel), buildTentacle},
-      {resources::inResourceDir(resources::LighthouseModel), buildLighthouse},
+      {resources::inResourceDir(resources::LighthouseModel), [] { return buildLighthouse(); }},
       {resources::inResourceDir(resources::ArrowModel), buildArrow},
       {resources::inResourceDir(resources::WhirlpoolModel), buildWhirlpoolStandIn},
-      {resources::inResourceDir(resources::BoatModel), buildBoat},
+      {resources::inResourceDir(resources::BoatModel), [] { return buildBoat(); }},
   };
   return files;
 }
