@@ -16,14 +16,14 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = parseCommandLine(argc, argv);
   switch (commandLine.action) {
     case CommandAction::ShowHelp:
-      std::fputs(UsageText, stdout);
+      std::fputs(usageText().c_str(), stdout);
       return 0;
     case CommandAction::ShowVersion:
       std::puts("Galeskerry " GALESKERRY_VERSION);
       return 0;
     case CommandAction::RejectUnknownOption:
       std::fprintf(stderr, "galeskerry: unknown option %s\n\n", commandLine.unknownOption.c_str());
-      std::fputs(UsageText, stderr);
+      std::fputs(usageText().c_str(), stderr);
       return UsageExitCode;
     case CommandAction::RejectValue:
       std::fprintf(stderr, "galeskerry: %s\nSee galeskerry --help for the options and their values.\n",
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   }
 
   auto* application = new Application();
+  application->loadSettings(commandLine.settings, commandLine.givenSettings);
   application->course = commandLine.course.value_or(randomCourse());
   std::puts(courseText(application->course).c_str());
   std::fflush(stdout);
@@ -49,9 +50,8 @@ int main(int argc, char** argv) {
     delete windowManager;
     return 1;
   }
-  application->settings = commandLine.settings;
   application->startUp(windowManager, resourceDir);
-  if (commandLine.fullscreen) {
+  if (application->settings.fullscreen) {
     windowManager->toggleFullscreen();
   }
 

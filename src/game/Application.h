@@ -15,7 +15,9 @@
 #include "ResourceNames.h"
 #include "platform/WindowManager.h"
 #include "player/Settings.h"
+#include "player/BackgroundWriter.h"
 #include "player/SettingsMenu.h"
+#include "player/SettingsStore.h"
 #include "player/GhostRun.h"
 #include "player/SessionRecords.h"
 #include "render/Lightning.h"
@@ -74,6 +76,11 @@ class Application final : public EventCallbacks {
   Application& operator=(const Application&) = delete;
 
   // Registers for the window's events and runs every start-up step in order.
+  // Reads the player's settings file (before the window opens, so that softer lightning holds
+  // from the first flash), prints what is wrong with it, and starts the session with its
+  // settings and the command line's given ones over them.
+  void loadSettings(const PlayerSettings& commandLine = {},
+                    const std::vector<std::string>& givenOnCommandLine = {});
   void startUp(WindowManager* manager, const std::string& resourceDir);
 
   // The start-up steps, in the order startUp runs them.
@@ -198,6 +205,11 @@ class Application final : public EventCallbacks {
   void drawSettingsList(int width, int height);
   // Gives each sound engine the player's level for it (nothing while muted).
   void applySoundSettings();
+  // F11 and the list's Fullscreen line: the window flips, and the setting follows what it did.
+  void toggleFullscreen();
+  // Hands the settings file's new text to the file writer when a setting has changed since the
+  // file was read or last saved.
+  void saveSettings();
   // Reads the first connected gamepad and turns it into the keys it stands for; once a frame.
   void pollGamepad();
 
@@ -337,6 +349,10 @@ class Application final : public EventCallbacks {
   bool paused = false;
   float musicVolumeBeforePause = 0.0f;
   PlayerSettings settings;
+  // The settings file: what it holds and which settings the command line gave for this session.
+  SettingsStore settingsStore;
+  // Saves the player's files off the frame loop's thread; waits for them as the game closes.
+  BackgroundWriter fileWriter;
   SettingsMenu settingsMenu;
   bool settingsOpenOnTitle = false;
   PadHeld padWasHeld;

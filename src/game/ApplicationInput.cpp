@@ -1,6 +1,8 @@
 // Input: the keyboard, mouse, scroll, resize and focus events the window forwards, and pausing
 // a race.
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,10 +26,12 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_M && pressed) {
     settings.muted = !settings.muted;
     applySoundSettings();
+    saveSettings();
   }
   if (key == GLFW_KEY_O && pressed && gameState == Title) {
     settingsOpenOnTitle = !settingsOpenOnTitle;
     settingsMenu.reset();
+    saveSettings();
   }
   if (key == GLFW_KEY_1 && pressed) {
     GLFWwindow* handle = windowManager->getHandle();
@@ -83,7 +87,7 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
     setPaused(!paused);
   }
   if (key == GLFW_KEY_F11 && pressed) {
-    windowManager->toggleFullscreen();
+    toggleFullscreen();
   }
 }
 
@@ -123,11 +127,13 @@ bool Application::settingsListKey(int key) {
     case MenuOutcome::Resume:
       setPaused(false);
       settingsOpenOnTitle = false;
+      saveSettings();
       break;
     case MenuOutcome::ToggleFullscreen:
-      windowManager->toggleFullscreen();
+      toggleFullscreen();
       break;
     case MenuOutcome::Quit:
+      saveSettings();
       glfwSetWindowShouldClose(windowManager->getHandle(), GL_TRUE);
       break;
     case MenuOutcome::Changed:
@@ -165,6 +171,22 @@ void Application::setPaused(bool pause) {
   } else if (!pause && paused) {
     paused = false;
     musicEngine->setSoundVolume(musicVolumeBeforePause);
+    saveSettings();
+  }
+}
+
+void Application::toggleFullscreen() {
+  if (windowManager == nullptr) {
+    return;
+  }
+  windowManager->toggleFullscreen();
+  settings.fullscreen = windowManager->isFullscreen();
+  saveSettings();
+}
+
+void Application::saveSettings() {
+  if (const std::optional<std::string> text = settingsStore.textToSave(settings)) {
+    fileWriter.save(settingsStore.path(), *text);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "ResourceNames.h"
 #include "game/Story.h"
 #include "gl/Texture.h"
+#include "player/PlayerPaths.h"
 #include "world/FarMesh.h"
 
 namespace {
@@ -97,6 +98,15 @@ Application::~Application() {
   if (quadVBO != 0) {
     glDeleteBuffers(1, &quadVBO);
   }
+}
+
+void Application::loadSettings(const PlayerSettings& commandLine,
+                               const std::vector<std::string>& givenOnCommandLine) {
+  for (const std::string& problem : settingsStore.load(settingsFilePath())) {
+    std::cerr << "Galeskerry: " << problem << std::endl;
+  }
+  settingsStore.overrideForSession(commandLine, givenOnCommandLine);
+  settings = settingsStore.sessionSettings();
 }
 
 void Application::startUp(WindowManager* manager, const std::string& resourceDir) {

@@ -136,9 +136,8 @@ void Application::drawSettingsList(int width, int height) {
   const char* hint = settings.muted ? "Sound muted: M brings it back"
                                     : "Up and down choose, left and right change, M mutes";
   textRenderer.renderCentred(textShader, hint, width, HintHeight * h, 0.45f * s, White);
-  const bool fullscreen = windowManager != nullptr && windowManager->isFullscreen();
   float y = FirstLineHeight * h;
-  for (const std::string& line : settingsMenu.lines(settings, fullscreen)) {
+  for (const std::string& line : settingsMenu.lines(settings)) {
     textRenderer.renderCentred(textShader, line, width, y, 0.55f * s, White);
     y -= LineSpacing * h;
   }

@@ -176,15 +176,14 @@ void Application::endRun(RunEnd cause) {
                   : cause == RunEnd::TimeUp  ? RunResult::TimeUp
                                              : RunResult::GaveUp);
   }
-  // A collision plays the sting in place of the race music; the timer and giving up play it
-  // over the effects, and giving up silences the music as well.
-  sound::SoundEngine* engine = cause == RunEnd::Collision ? musicEngine : effectsEngine;
-  if (engine != nullptr) {
-    engine->stopAllSounds();
-    engine->play2D(resources::LossSting, true);
-    engine->setSoundVolume(cause == RunEnd::Collision ? CollisionStingVolume : musicVolume);
+  // Every sting is an effect, so the player's effects volume sets them all. A collision and
+  // giving up silence the race music; when the timer runs out the sting plays over it.
+  if (effectsEngine != nullptr) {
+    effectsEngine->stopAllSounds();
+    effectsEngine->play2D(resources::LossSting, true);
+    effectsEngine->setSoundVolume(cause == RunEnd::Collision ? CollisionStingVolume : musicVolume);
   }
-  if (cause == RunEnd::GaveUp && musicEngine != nullptr) {
+  if (cause != RunEnd::TimeUp && musicEngine != nullptr) {
     musicEngine->stopAllSounds();
   }
   gameOver = true;
@@ -213,9 +212,10 @@ void Application::checkWin(const glm::vec3& pos) {
       keepRunRecord(RunResult::Won);
     }
     won = true;
+    // The win's music is music: the player's music volume sets it.
     musicEngine->stopAllSounds();
     ambienceEngine->stopAllSounds();
-    effectsEngine->play2D(resources::WinMusic, false);
-    effectsEngine->setSoundVolume(musicVolume);
+    musicEngine->play2D(resources::WinMusic, false);
+    musicEngine->setSoundVolume(musicVolume);
   }
 }

@@ -2,14 +2,17 @@
 
 #include "platform/CommandLine.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "ResourceNames.h"
+#include "player/SettingsTable.h"
 #include "world/Random.h"
 
-const char* const UsageText =
+namespace {
+
+constexpr const char* UsageHead =
     "Usage: galeskerry [OPTION]... [RESOURCE_DIR]\n"
     "       galeskerry --help | --version\n"
     "\n"
@@ -17,22 +20,14 @@ const char* const UsageText =
     "\n"
     "Options:\n"
     "  RESOURCE_DIR          the directory of the game's models, images and shaders\n"
-    "                        (default: ../resources, from the directory the game starts in)\n"
-    "  --music-volume=N      music, 0 to 100 (default 100)\n"
-    "  --storm-volume=N      the storm's ambience, 0 to 100 (default 100)\n"
-    "  --effects-volume=N    thunder and stings, 0 to 100 (default 100)\n"
-    "  --mute                start with all sound muted\n"
-    "  --mouse-speed=X       mouse look speed, 0.25 to 4 (default 1)\n"
-    "  --invert-mouse        moving the mouse up looks down\n"
-    "  --softer-lightning    dim the lightning's flashes and slow their rhythm\n"
-    "  --fullscreen          start fullscreen\n"
-    "  --course N            sail course N, 1 to 9999: the same rocks and, run after run, the\n"
-    "                        same tentacles, to race a friend on the same sea (default: drawn\n"
-    "                        at random; its number shows on the title and the win screen)\n"
+    "                        (default: ../resources, from the directory the game starts in)\n";
+
+constexpr const char* UsageTail =
     "  -h, --help            show this help and exit\n"
     "  --version             show the version and exit\n"
-    "The settings can be changed during a game on the pause screen, or with O on the title;\n"
-    "they last for the session.\n"
+    "The settings are kept in the settings file (see Files) and can be changed during a game on\n"
+    "the pause screen, or with O on the title. A setting given on the command line holds for\n"
+    "this session only: it is written to the file only if it is changed in the game.\n"
     "\n"
     "Keys:\n"
     "  Enter         start prompt, story, title, race; acts on the settings list\n"
@@ -63,131 +58,110 @@ const char* const UsageText =
     "  left stick    steer and set the speed; the d-pad turns too\n"
     "\n"
     "Files:\n"
+    "  settings.conf  the player's settings, in $XDG_CONFIG_HOME/galeskerry (~/.config when\n"
+    "                XDG_CONFIG_HOME is unset): \"name = value\" a line, with the options'\n"
+    "                names and # comments\n"
     "  ../resources  fonts, sounds and the shadow and lightning shaders, always read from\n"
     "                here, relative to the directory the game starts in\n"
     "\n"
-    "Environment (read by the libraries the game uses; the game reads none itself):\n"
+    "Environment:\n"
+    "  XDG_CONFIG_HOME        where the settings file lives\n"
     "  DISPLAY                the X display the window opens on\n"
     "  ALSOFT_DRIVERS         OpenAL Soft's sound output (null for silence)\n"
     "  LIBGL_ALWAYS_SOFTWARE  1 draws with Mesa's software rasteriser\n";
 
+}  // namespace
+
+std::string usageText() {
+  return UsageHead + settingsHelp() +
+         helpLine("  --course N", "sail course N, " + std::to_string(FirstCourse) + " to " +
+                                      std::to_string(LastCourse) +
+                                      ": the same rocks and, run after run, the") +
+         helpLine("", "same tentacles, to race a friend on the same sea (default: drawn") +
+         helpLine("", "at random; its number shows on the title and the win screen)") + UsageTail;
+}
+
 namespace {
 
-// An option that takes a value after '=': its name, the values it takes and where it puts one.
-struct ValueOption {
-  const char* name;
-  SettingRange<float> range;
-  bool wholeNumber;
-  void (*apply)(CommandLine& commandLine, float value);
-};
-
-constexpr SettingRange<float> VolumeOptionRange{static_cast<float>(VolumeRange.lowest),
-                                                static_cast<float>(VolumeRange.highest)};
-constexpr SettingRange<float> CourseOptionRange{static_cast<float>(FirstCourse),
-                                                static_cast<float>(LastCourse)};
 constexpr const char* CourseOption = "--course";
 
-const ValueOption ValueOptions[] = {
-    {"--music-volume", VolumeOptionRange, true,
-     [](CommandLine& c, float value) { c.settings.musicVolume = static_cast<int>(value); }},
-    {"--storm-volume", VolumeOptionRange, true,
-     [](CommandLine& c, float value) { c.settings.stormVolume = static_cast<int>(value); }},
-    {"--effects-volume", VolumeOptionRange, true,
-     [](CommandLine& c, float value) { c.settings.effectsVolume = static_cast<int>(value); }},
-    {"--mouse-speed", MouseSpeedRange, false,
-     [](CommandLine& c, float value) { c.settings.mouseSpeed = value; }},
-    {CourseOption, CourseOptionRange, true,
-     [](CommandLine& c, float value) { c.course = static_cast<int>(value); }},
-};
-
-// An option that switches something on and takes no value.
-struct SwitchOption {
-  const char* name;
-  void (*apply)(CommandLine& commandLine);
-};
-
-const SwitchOption SwitchOptions[] = {
-    {"--mute", [](CommandLine& c) { c.settings.muted = true; }},
-    {"--invert-mouse", [](CommandLine& c) { c.settings.invertMouse = true; }},
-    {"--softer-lightning", [](CommandLine& c) { c.settings.softerLightning = true; }},
-    {"--fullscreen", [](CommandLine& c) { c.fullscreen = true; }},
-};
-
-std::string numberText(float value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') {
-    text.pop_back();
-  }
-  return text;
+std::string courseValues() {
+  return "a whole number from " + std::to_string(FirstCourse) + " to " + std::to_string(LastCourse);
 }
 
-std::string valuesTaken(const ValueOption& option) {
-  return std::string(option.wholeNumber ? "a whole number" : "a number") + " from " +
-         numberText(option.range.lowest) + " to " + numberText(option.range.highest);
-}
-
-// Plain decimal digits, with one decimal point where fractions are allowed: no sign, exponent,
-// hexadecimal, infinity or blank, which strtod would otherwise take.
-bool isPlainNumber(const std::string& text, bool wholeNumber) {
-  int digits = 0;
-  int points = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.' && !wholeNumber) {
-      ++points;
-    } else {
-      return false;
+// Reads "--name=value" for one setting; returns an error line, or nothing once the value is set.
+std::optional<std::string> readValue(const SettingEntry& entry, const std::string& argument,
+                                     PlayerSettings& settings) {
+  const std::string name = std::string("--") + entry.name;
+  if (entry.kind == SettingKind::Switch) {
+    if (argument != name) {
+      return name + " takes no value";
     }
+    entry.on(settings) = true;
+    return std::nullopt;
   }
-  return digits > 0 && points <= 1;
-}
-
-// Reads "--name=value" for one option; returns an error line, or nothing once the value is set.
-std::optional<std::string> readValue(const ValueOption& option, const std::string& argument,
-                                     CommandLine& commandLine) {
-  const std::string name = option.name;
   if (argument.size() <= name.size() + 1) {
-    return name + " needs a value: " + name + "=N with N " + valuesTaken(option);
+    return name + " needs a value: " + name + "=N with N " + valuesTaken(entry);
   }
-  const std::string text = argument.substr(name.size() + 1);
-  if (!isPlainNumber(text, option.wholeNumber)) {
-    return argument + " is not " + valuesTaken(option);
+  const std::optional<ValueProblem> problem =
+      readSettingValue(entry, argument.substr(name.size() + 1), settings);
+  if (problem == ValueProblem::Malformed) {
+    return argument + " is not " + valuesTaken(entry);
   }
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!(option.range.lowest <= value && value <= option.range.highest)) {
-    return argument + " is out of range: " + name + " takes " + valuesTaken(option);
+  if (problem == ValueProblem::OutOfRange) {
+    return argument + " is out of range: " + name + " takes " + valuesTaken(entry);
   }
-  option.apply(commandLine, static_cast<float>(value));
   return std::nullopt;
 }
 
-// Looks the argument up among the options with settings; false when it is none of them.
-bool readSetting(const std::string& argument, CommandLine& commandLine) {
-  for (const ValueOption& option : ValueOptions) {
-    const std::string name = option.name;
-    if (argument == name || argument.rfind(name + "=", 0) == 0) {
-      if (const auto error = readValue(option, argument, commandLine)) {
-        commandLine.action = CommandAction::RejectValue;
-        commandLine.valueError = *error;
-      }
-      return true;
+// "--course=N" (the next argument is joined on before); an error line, or nothing once it is set.
+std::optional<std::string> readCourse(const std::string& argument, CommandLine& commandLine) {
+  const std::string name = CourseOption;
+  if (argument.size() <= name.size() + 1) {
+    return name + " needs a value: " + name + "=N with N " + courseValues();
+  }
+  const std::string text = argument.substr(name.size() + 1);
+  if (text.find_first_not_of("0123456789") != std::string::npos) {
+    return argument + " is not " + courseValues();
+  }
+  // Past four digits (leading zeros aside) it is out of range whatever it says.
+  const size_t firstDigit = std::min(text.find_first_not_of('0'), text.size());
+  const int course = text.size() - firstDigit > 4 ? LastCourse + 1 : std::stoi(text);
+  if (course < FirstCourse || course > LastCourse) {
+    return argument + " is out of range: " + name + " takes " + courseValues();
+  }
+  commandLine.course = course;
+  return std::nullopt;
+}
+
+bool isOption(const std::string& argument, const std::string& name) {
+  return argument == name || argument.rfind(name + "=", 0) == 0;
+}
+
+// Reads the argument if it is a setting's option or --course; false when it is neither.
+bool readOption(const std::string& argument, CommandLine& commandLine) {
+  std::optional<std::string> error;
+  if (isOption(argument, CourseOption)) {
+    error = readCourse(argument, commandLine);
+  } else {
+    const auto& table = settingsTable();
+    const auto entry = std::find_if(table.begin(), table.end(), [&](const SettingEntry& e) {
+      return isOption(argument, std::string("--") + e.name);
+    });
+    if (entry == table.end()) {
+      return false;
+    }
+    error = readValue(*entry, argument, commandLine.settings);
+    if (!error && std::find(commandLine.givenSettings.begin(), commandLine.givenSettings.end(),
+                            entry->name) == commandLine.givenSettings.end()) {
+      commandLine.givenSettings.push_back(entry->name);
     }
   }
-  for (const SwitchOption& option : SwitchOptions) {
-    const std::string name = option.name;
-    if (argument == name) {
-      option.apply(commandLine);
-      return true;
-    }
-    if (argument.rfind(name + "=", 0) == 0) {
-      commandLine.action = CommandAction::RejectValue;
-      commandLine.valueError = name + " takes no value";
-      return true;
-    }
+  if (error) {
+    commandLine.action = CommandAction::RejectValue;
+    commandLine.valueError = *error;
   }
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -201,7 +175,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (argument == CourseOption && i + 1 < argc) {
       argument += std::string("=") + argv[++i];
     }
-    if (readSetting(argument, commandLine)) {
+    if (readOption(argument, commandLine)) {
       if (commandLine.action == CommandAction::RejectValue) {
         return commandLine;
       }

@@ -1,17 +1,19 @@
 #pragma once
 
-// The game's command line: the one optional resource directory, the player's starting settings,
-// the course to sail,
-// --help and --version, and the one-line warning for a resource directory the game cannot use, so that a player who mistyped
-// it learns so before the messages of every file the game then fails to read.
+// The game's command line: the one optional resource directory, settings for this session over
+// those of the settings file, the course to sail, --help and --version, and the one-line warning
+// for a resource directory the game cannot use, so that a player who mistyped it learns so before
+// the messages of every file the game then fails to read.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "player/Settings.h"
 
-// Printed by --help and after an unknown option; the manual page galeskerry(6) says the same.
-extern const char* const UsageText;
+// Printed by --help and after an unknown option, the settings' lines made from the settings
+// table; the manual page galeskerry(6) says the same.
+std::string usageText();
 
 // The exit code for a command line the game does not understand.
 constexpr int UsageExitCode = 2;
@@ -25,9 +27,11 @@ struct CommandLine {
   std::string unknownOption;
   // For RejectValue: one line naming the option and the values it takes.
   std::string valueError;
+  // The defaults, with the values of the settings' options given.
   PlayerSettings settings;
-  // The window opens fullscreen; from then on the window itself knows whether it is.
-  bool fullscreen = false;
+  // The names of the settings given (in the settings table's spelling, "music-volume"), which
+  // override the settings file for this session.
+  std::vector<std::string> givenSettings;
   // The course given with --course; without it the game draws one.
   std::optional<int> course;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-// The player's settings for a session: how loud each sound engine plays, whether all sound is
-// muted, how fast and which way the mouse looks around, and whether lightning is softened. Pure
-// data with its ranges and steps; the command line fills it, the pause list edits it, and the
-// sound engines and the frame read it. The game writes no files, so it lives for the session.
+// The player's settings: how loud each sound engine plays, whether all sound is muted, how fast
+// and which way the mouse looks around, whether lightning is softened and whether the window is
+// fullscreen. Pure data with its ranges and steps; the settings table (SettingsTable.h) names
+// each field once for the settings file, the command line and --help; the settings list edits
+// them, and the sound engines and the frame read them.
 
 #include <array>
 
@@ -24,15 +25,17 @@ constexpr SettingRange<float> MouseSpeedRange{0.25f, 4.0f};
 constexpr std::array<float, 9> MouseSpeedSteps{0.25f, 0.5f, 0.75f, 1.0f, 1.25f,
                                                1.5f,  2.0f, 3.0f,  4.0f};
 
+// The defaults are the values written here.
 struct PlayerSettings {
-  int musicVolume = 100;    // every song, the intro, the title and the collision sting
-  int stormVolume = 100;    // the storm's ambience
-  int effectsVolume = 100;  // the thunder, the loss sting after the timer or giving up, the credits
+  int musicVolume = 100;    // the music engine: the intro, the title, the race's song, the win
+  int stormVolume = 100;    // the ambience engine: the storm's wind and rain
+  int effectsVolume = 100;  // the effects engine: the thunder and every sting of a lost run
   bool muted = false;
   float mouseSpeed = 1.0f;
   bool invertMouse = false;
   // Flashes dimmed below the photosensitivity threshold and at most one change of light a second.
   bool softerLightning = false;
+  bool fullscreen = false;
 };
 
 // The level 0..1 the player gives an engine whose volume setting is this percentage.

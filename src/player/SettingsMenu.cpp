@@ -2,110 +2,101 @@
 #include "player/SettingsMenu.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "player/SettingsTable.h"
 
 namespace {
 
-int* volumeOf(MenuLine line, PlayerSettings& settings) {
-  switch (line) {
-    case MenuLine::Music:
-      return &settings.musicVolume;
-    case MenuLine::Storm:
-      return &settings.stormVolume;
-    case MenuLine::Thunder:
-      return &settings.effectsVolume;
-    default:
-      return nullptr;
-  }
+// One line of the list: its own (setting null) or a setting's.
+struct MenuItem {
+  std::string name;
+  std::string label;
+  const SettingEntry* setting = nullptr;
+};
+
+const std::vector<MenuItem>& menuItems() {
+  static const std::vector<MenuItem> items = [] {
+    std::vector<MenuItem> made{{ResumeLine, "Resume"}};
+    for (const SettingEntry& entry : settingsTable()) {
+      if (entry.label != nullptr) {
+        made.push_back({entry.name, entry.label, &entry});
+      }
+    }
+    made.push_back({QuitLine, "Quit"});
+    return made;
+  }();
+  return items;
 }
 
-bool* switchOf(MenuLine line, PlayerSettings& settings) {
-  switch (line) {
-    case MenuLine::InvertMouse:
-      return &settings.invertMouse;
-    case MenuLine::SofterLightning:
-      return &settings.softerLightning;
-    default:
-      return nullptr;
+std::string valueText(const SettingEntry& entry, PlayerSettings settings) {
+  switch (entry.kind) {
+    case SettingKind::Switch:
+      return entry.on(settings) ? "on" : "off";
+    case SettingKind::Whole:
+      return std::to_string(entry.whole(settings)) + entry.unit;
+    case SettingKind::Number:
+      return numberText(entry.number(settings)) + entry.unit;
   }
+  return "";
 }
 
-std::string onOff(bool on) { return on ? "on" : "off"; }
-
-std::string percentText(int percent) { return std::to_string(percent) + " %"; }
-
-std::string speedText(float speed) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%gx", static_cast<double>(speed));
-  return text;
+// Changes the setting one step (left or right) or flips it; what the game must do then.
+MenuOutcome change(const SettingEntry& entry, int direction, PlayerSettings& settings) {
+  if (entry.effect == SettingEffect::Window) {
+    return MenuOutcome::ToggleFullscreen;
+  }
+  const std::string before = settingText(entry, settings);
+  switch (entry.kind) {
+    case SettingKind::Switch:
+      entry.on(settings) = !entry.on(settings);
+      break;
+    case SettingKind::Whole:
+      entry.whole(settings) = entry.stepWhole(entry.whole(settings), direction);
+      break;
+    case SettingKind::Number:
+      entry.number(settings) = entry.stepNumber(entry.number(settings), direction);
+      break;
+  }
+  if (settingText(entry, settings) == before) {
+    return MenuOutcome::Nothing;
+  }
+  return entry.effect == SettingEffect::Sound ? MenuOutcome::SoundChanged : MenuOutcome::Changed;
 }
 
 }  // namespace
 
 MenuOutcome SettingsMenu::handle(MenuInput input, PlayerSettings& settings) {
-  const int index = static_cast<int>(chosenLine);
+  const auto& items = menuItems();
   if (input == MenuInput::Up || input == MenuInput::Down) {
-    const int moved = std::clamp(index + (input == MenuInput::Up ? -1 : 1), 0, MenuLineCount - 1);
-    chosenLine = static_cast<MenuLine>(moved);
+    if (input == MenuInput::Up && chosenIndex > 0) {
+      --chosenIndex;
+    } else if (input == MenuInput::Down && chosenIndex + 1 < items.size()) {
+      ++chosenIndex;
+    }
     return MenuOutcome::Nothing;
   }
-  const int direction = input == MenuInput::Left ? -1 : input == MenuInput::Right ? 1 : 0;
-  if (int* volume = volumeOf(chosenLine, settings)) {
-    const int before = *volume;
-    *volume = stepVolume(*volume, direction);
-    return *volume != before ? MenuOutcome::SoundChanged : MenuOutcome::Nothing;
+  const MenuItem& item = items[chosenIndex];
+  if (item.setting != nullptr) {
+    const int direction = input == MenuInput::Left ? -1 : input == MenuInput::Right ? 1 : 0;
+    return change(*item.setting, direction, settings);
   }
-  if (bool* on = switchOf(chosenLine, settings)) {
-    *on = !*on;
-    return MenuOutcome::Changed;
+  if (input != MenuInput::Act) {
+    return MenuOutcome::Nothing;
   }
-  switch (chosenLine) {
-    case MenuLine::MouseSpeed: {
-      const float before = settings.mouseSpeed;
-      settings.mouseSpeed = stepMouseSpeed(settings.mouseSpeed, direction);
-      return settings.mouseSpeed != before ? MenuOutcome::Changed : MenuOutcome::Nothing;
-    }
-    case MenuLine::Fullscreen:
-      return MenuOutcome::ToggleFullscreen;
-    case MenuLine::Resume:
-      return input == MenuInput::Act ? MenuOutcome::Resume : MenuOutcome::Nothing;
-    case MenuLine::Quit:
-      return input == MenuInput::Act ? MenuOutcome::Quit : MenuOutcome::Nothing;
-    default:
-      return MenuOutcome::Nothing;
-  }
+  return item.name == ResumeLine ? MenuOutcome::Resume : MenuOutcome::Quit;
 }
 
-std::string menuLineText(MenuLine line, const PlayerSettings& settings, bool fullscreen) {
-  switch (line) {
-    case MenuLine::Resume:
-      return "Resume";
-    case MenuLine::Music:
-      return "Music: " + percentText(settings.musicVolume);
-    case MenuLine::Storm:
-      return "Storm: " + percentText(settings.stormVolume);
-    case MenuLine::Thunder:
-      return "Thunder and stings: " + percentText(settings.effectsVolume);
-    case MenuLine::MouseSpeed:
-      return "Mouse speed: " + speedText(settings.mouseSpeed);
-    case MenuLine::InvertMouse:
-      return "Invert mouse: " + onOff(settings.invertMouse);
-    case MenuLine::SofterLightning:
-      return "Softer lightning: " + onOff(settings.softerLightning);
-    case MenuLine::Fullscreen:
-      return "Fullscreen: " + onOff(fullscreen);
-    case MenuLine::Quit:
-      return "Quit";
-  }
-  return "";
-}
+std::string SettingsMenu::chosen() const { return menuItems()[chosenIndex].name; }
 
-std::vector<std::string> SettingsMenu::lines(const PlayerSettings& settings, bool fullscreen) const {
+std::vector<std::string> SettingsMenu::lines(const PlayerSettings& settings) const {
   std::vector<std::string> shown;
-  for (int i = 0; i < MenuLineCount; ++i) {
-    const auto line = static_cast<MenuLine>(i);
-    const std::string text = menuLineText(line, settings, fullscreen);
-    shown.push_back(line == chosenLine ? "> " + text + " <" : text);
+  const auto& items = menuItems();
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string text = items[i].label;
+    if (items[i].setting != nullptr) {
+      text += ": " + valueText(*items[i].setting, settings);
+    }
+    shown.push_back(i == chosenIndex ? "> " + text + " <" : text);
   }
   return shown;
 }

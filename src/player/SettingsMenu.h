@@ -1,26 +1,18 @@
 #pragma once
 
 // The settings list shown on the pause screen and, opened with O, on the title screen: which
-// line is chosen, what a key does to it, and the text of each line. Pure logic; the game turns
-// keys and pad buttons into MenuInput and draws the lines.
+// line is chosen, what a key does to it, and the text of each line. Its setting lines are those
+// of the settings table that have a label, in the table's order, between Resume and Quit. Pure
+// logic; the game turns keys and pad buttons into MenuInput and draws the lines.
 
 #include <string>
 #include <vector>
 
 #include "player/Settings.h"
 
-enum class MenuLine {
-  Resume,
-  Music,
-  Storm,
-  Thunder,
-  MouseSpeed,
-  InvertMouse,
-  SofterLightning,
-  Fullscreen,
-  Quit
-};
-constexpr int MenuLineCount = static_cast<int>(MenuLine::Quit) + 1;
+// The names of the list's own lines; a setting's line is called by its setting's name.
+constexpr const char* ResumeLine = "resume";
+constexpr const char* QuitLine = "quit";
 
 // Up and down choose a line, left and right change its value, Act does what the line says.
 enum class MenuInput { Up, Down, Left, Right, Act };
@@ -38,17 +30,15 @@ enum class MenuOutcome {
 class SettingsMenu {
  public:
   MenuOutcome handle(MenuInput input, PlayerSettings& settings);
-  MenuLine chosen() const { return chosenLine; }
+  // The chosen line's name: ResumeLine, QuitLine or a setting's ("music-volume").
+  std::string chosen() const;
   // Back to the first line, as when the list opens.
-  void reset() { chosenLine = MenuLine::Resume; }
+  void reset() { chosenIndex = 0; }
 
   // The lines as shown, top to bottom; the chosen one is set between "> " and " <" so that it
   // reads without colour.
-  std::vector<std::string> lines(const PlayerSettings& settings, bool fullscreen) const;
+  std::vector<std::string> lines(const PlayerSettings& settings) const;
 
  private:
-  MenuLine chosenLine = MenuLine::Resume;
+  size_t chosenIndex = 0;
 };
-
-// The text of a line without the mark of the chosen one, e.g. "Music: 70 %".
-std::string menuLineText(MenuLine line, const PlayerSettings& settings, bool fullscreen);

@@ -12,6 +12,8 @@
 #include "ResourceNames.h"
 #include "SoundTestSupport.h"
 #include "gl/ObjLoader.h"
+#include "player/SettingsFile.h"
+#include "player/SettingsTable.h"
 #include "sound/SoundDecoder.h"
 
 namespace {
@@ -106,6 +108,46 @@ TEST(LoaderFuzz, DamagedOggFilesAreRefusedOrDecodeWithinBounds) {
       if (!decoder->rewind()) {
         break;
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged settings file is refused whole or read line by line: every value read is one its
+// setting takes, every problem is one line naming the file, and the game's rewrite of it reads
+// back to the same settings.
+TEST(LoaderFuzz, DamagedSettingsFilesAreRefusedOrReadWithinTheirRanges) {
+  PlayerSettings changed;
+  changed.musicVolume = 40;
+  changed.mouseSpeed = 0.75f;
+  changed.softerLightning = true;
+  const std::string original = "# mine\nunknown-name = 3\n" + writeSettingsText(changed, "");
+  const int cases = fuzzCaseCount(2000);
+  for (int i = 0; i < cases; ++i) {
+    const auto stream = static_cast<std::uint32_t>(i);
+    SCOPED_TRACE("case " + std::to_string(stream));
+    const std::string damaged = Mutator(stream).mutate(original);
+    const SettingsFileRead read = readSettingsText(damaged, "s.conf");
+    if (read.damage) {
+      continue;
+    }
+    for (const std::string& problem : read.problems) {
+      ASSERT_EQ(problem.rfind("s.conf:", 0), 0u) << problem;
+      ASSERT_EQ(problem.find('\n'), std::string::npos) << problem;
+    }
+    const std::string rewritten = writeSettingsText(read.settings, damaged);
+    for (const SettingEntry& entry : settingsTable()) {
+      PlayerSettings check;
+      ASSERT_FALSE(readSettingValue(entry, settingText(entry, read.settings), check).has_value())
+          << entry.name << " " << settingText(entry, read.settings);
+    }
+    const SettingsFileRead again = readSettingsText(rewritten, "s.conf");
+    for (const SettingEntry& entry : settingsTable()) {
+      ASSERT_EQ(settingText(entry, again.settings), settingText(entry, read.settings))
+          << entry.name;
     }
   }
 }

@@ -90,7 +90,7 @@ TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
     press(GLFW_KEY_S);
     release(GLFW_KEY_S);
   }
-  EXPECT_EQ(app->settingsMenu.chosen(), MenuLine::Quit);
+  EXPECT_EQ(app->settingsMenu.chosen(), QuitLine);
   EXPECT_FALSE(app->keyS) << "a key let go on the list is not held";
   press(GLFW_KEY_ENTER);
   EXPECT_TRUE(glfwWindowShouldClose(window)) << "Quit on the list";
@@ -100,7 +100,7 @@ TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
   press(GLFW_KEY_P);
   EXPECT_FALSE(app->paused);
   press(GLFW_KEY_P);
-  EXPECT_EQ(app->settingsMenu.chosen(), MenuLine::Resume);
+  EXPECT_EQ(app->settingsMenu.chosen(), ResumeLine);
   press(GLFW_KEY_ENTER);
   EXPECT_FALSE(app->paused);
 

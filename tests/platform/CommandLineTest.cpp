@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
+#include "player/SettingsTable.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
     std::vector<const char*> arguments;
     std::string error;  // empty: accepted
     PlayerSettings expected;
-    bool fullscreen = false;
   };
   const auto settingsWith = [](void (*change)(PlayerSettings&)) {
     PlayerSettings settings;
@@ -86,7 +86,7 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
       {{"--invert-mouse"}, "", settingsWith([](PlayerSettings& s) { s.invertMouse = true; })},
       {{"--softer-lightning"}, "",
        settingsWith([](PlayerSettings& s) { s.softerLightning = true; })},
-      {{"--fullscreen"}, "", defaults, true},
+      {{"--fullscreen"}, "", settingsWith([](PlayerSettings& s) { s.fullscreen = true; })},
       {{"--music-volume=101"}, "--music-volume=101 is out of range: --music-volume takes " + volumes,
        defaults},
       {{"--storm-volume=-1"}, "--storm-volume=-1 is not " + volumes, defaults},
@@ -123,7 +123,7 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
     EXPECT_EQ(commandLine.settings.muted, c.expected.muted);
     EXPECT_EQ(commandLine.settings.invertMouse, c.expected.invertMouse);
     EXPECT_EQ(commandLine.settings.softerLightning, c.expected.softerLightning);
-    EXPECT_EQ(commandLine.fullscreen, c.fullscreen);
+    EXPECT_EQ(commandLine.settings.fullscreen, c.expected.fullscreen);
   }
 }
 
@@ -135,6 +135,31 @@ TEST(CommandLine, SettingsMixWithTheResourceDirectory) {
   EXPECT_EQ(commandLine.settings.musicVolume, 30);
   EXPECT_TRUE(commandLine.settings.muted);
   EXPECT_EQ(commandLine.settings.mouseSpeed, 2.0f);
+}
+
+// The settings given are known by name, so that they override the settings file's values and
+// no others.
+TEST(CommandLine, NamesTheSettingsGivenOnce) {
+  EXPECT_EQ(parse({"--mute", "--music-volume=30", "/opt/sea", "--music-volume=20"}).givenSettings,
+            (std::vector<std::string>{"mute", "music-volume"}));
+  EXPECT_TRUE(parse({"--course", "4", "/opt/sea"}).givenSettings.empty());
+}
+
+// --help lists every setting with its values from the settings table, and the lines stay in
+// their columns.
+TEST(CommandLine, HelpListsEverySettingWithItsRangeAndDefault) {
+  const std::string help = usageText();
+  for (const char* line :
+       {"  --music-volume=N      music: the intro, the title, the race and the win, 0 to 100 "
+        "(default 100)\n",
+        "  --mouse-speed=X       mouse look speed, 0.25 to 4 (default 1)\n",
+        "  --softer-lightning    dim the lightning's flashes and slow their rhythm\n",
+        "  --course N            sail course N, 1 to 9999: the same rocks and, run after run, the\n"}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  for (const SettingEntry& entry : settingsTable()) {
+    EXPECT_NE(help.find(std::string("  --") + entry.name), std::string::npos) << entry.name;
+  }
 }
 
 TEST(CommandLine, TakesACourseFrom1To9999AsTheNextArgumentOrAfterAnEqualsSign) {

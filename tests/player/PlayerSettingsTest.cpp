@@ -61,7 +61,7 @@ TEST(PlayerSettings, MouseMotionIsScaledAndFlippedUpDownWhenInverted) {
 struct MenuCase {
   const char* name;
   std::vector<MenuInput> keys;
-  MenuLine chosen;
+  std::string chosen;
   MenuOutcome lastOutcome;
   PlayerSettings expected;
 };
@@ -77,44 +77,44 @@ using I = MenuInput;
 TEST(SettingsMenu, KeysChooseLinesAndChangeTheirValues) {
   const PlayerSettings defaults;
   const std::vector<MenuCase> cases{
-      {"opens on Resume", {}, MenuLine::Resume, MenuOutcome::Nothing, defaults},
-      {"Enter on Resume", {I::Act}, MenuLine::Resume, MenuOutcome::Resume, defaults},
-      {"up at the top stays", {I::Up}, MenuLine::Resume, MenuOutcome::Nothing, defaults},
-      {"left and right on Resume do nothing", {I::Left, I::Right}, MenuLine::Resume,
+      {"opens on Resume", {}, ResumeLine, MenuOutcome::Nothing, defaults},
+      {"Enter on Resume", {I::Act}, ResumeLine, MenuOutcome::Resume, defaults},
+      {"up at the top stays", {I::Up}, ResumeLine, MenuOutcome::Nothing, defaults},
+      {"left and right on Resume do nothing", {I::Left, I::Right}, ResumeLine,
        MenuOutcome::Nothing, defaults},
-      {"music down twice", {I::Down, I::Left, I::Left}, MenuLine::Music,
+      {"music down twice", {I::Down, I::Left, I::Left}, "music-volume",
        MenuOutcome::SoundChanged, with([](PlayerSettings& s) { s.musicVolume = 80; })},
-      {"music up from full stays", {I::Down, I::Right}, MenuLine::Music, MenuOutcome::Nothing,
+      {"music up from full stays", {I::Down, I::Right}, "music-volume", MenuOutcome::Nothing,
        defaults},
       {"storm down to silence and past it",
        {I::Down, I::Down, I::Left, I::Left, I::Left, I::Left, I::Left, I::Left, I::Left, I::Left,
         I::Left, I::Left, I::Left},
-       MenuLine::Storm, MenuOutcome::Nothing, with([](PlayerSettings& s) { s.stormVolume = 0; })},
+       "storm-volume", MenuOutcome::Nothing, with([](PlayerSettings& s) { s.stormVolume = 0; })},
       {"thunder down then up", {I::Down, I::Down, I::Down, I::Left, I::Left, I::Right},
-       MenuLine::Thunder, MenuOutcome::SoundChanged,
+       "effects-volume", MenuOutcome::SoundChanged,
        with([](PlayerSettings& s) { s.effectsVolume = 90; })},
-      {"mouse slower", {I::Down, I::Down, I::Down, I::Down, I::Left}, MenuLine::MouseSpeed,
+      {"mouse slower", {I::Down, I::Down, I::Down, I::Down, I::Left}, "mouse-speed",
        MenuOutcome::Changed, with([](PlayerSettings& s) { s.mouseSpeed = 0.75f; })},
       {"mouse to its fastest and past it",
        {I::Down, I::Down, I::Down, I::Down, I::Right, I::Right, I::Right, I::Right, I::Right,
         I::Right},
-       MenuLine::MouseSpeed, MenuOutcome::Nothing,
+       "mouse-speed", MenuOutcome::Nothing,
        with([](PlayerSettings& s) { s.mouseSpeed = 4.0f; })},
       {"invert with Enter", {I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
-       MenuLine::InvertMouse, MenuOutcome::Changed,
+       "invert-mouse", MenuOutcome::Changed,
        with([](PlayerSettings& s) { s.invertMouse = true; })},
       {"softer lightning on and off again",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Right, I::Left},
-       MenuLine::SofterLightning, MenuOutcome::Changed, defaults},
+       "softer-lightning", MenuOutcome::Changed, defaults},
       {"fullscreen is the window's to flip",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
-       MenuLine::Fullscreen, MenuOutcome::ToggleFullscreen, defaults},
+       "fullscreen", MenuOutcome::ToggleFullscreen, defaults},
       {"Quit at the bottom, and down stays",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
-       MenuLine::Quit, MenuOutcome::Quit, defaults},
+       QuitLine, MenuOutcome::Quit, defaults},
       {"up from Quit to Fullscreen",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Up},
-       MenuLine::Fullscreen, MenuOutcome::Nothing, defaults},
+       "fullscreen", MenuOutcome::Nothing, defaults},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,9 +152,10 @@ TEST(SettingsMenu, LinesShowTheValuesAndMarkTheChosenOneWithoutColour) {
                                           "Softer lightning: on",
                                           "Fullscreen: on",
                                           "Quit"};
-  EXPECT_EQ(menu.lines(settings, true), expected);
+  settings.fullscreen = true;
+  EXPECT_EQ(menu.lines(settings), expected);
   menu.reset();
-  EXPECT_EQ(menu.lines(settings, true).front(), "> Resume <");
+  EXPECT_EQ(menu.lines(settings).front(), "> Resume <");
 }
 
 }  // namespace

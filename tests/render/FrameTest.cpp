@@ -446,7 +446,7 @@ TEST_F(FrameTest, F11TogglesFullscreenAndTheFrameFollows) {
   // The Fullscreen line of the pause list does the same.
   app->gameState = Playing;
   app->keyCallback(window, GLFW_KEY_P, 0, GLFW_PRESS, 0);
-  while (app->settingsMenu.chosen() != MenuLine::Fullscreen) {
+  while (app->settingsMenu.chosen() != "fullscreen") {
     app->keyCallback(window, GLFW_KEY_DOWN, 0, GLFW_PRESS, 0);
   }
   app->keyCallback(window, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);

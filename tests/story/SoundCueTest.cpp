@@ -174,18 +174,18 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
          app->rockManager.getRocks()->assign(1, rock);
        },
        [this] { app->update(Frame); },
-       {"stop", "play doom.ogg looped", "volume 0.5"},
+       {"stop"},
        {},
-       {}},
+       {"stop", "play doom.ogg looped", "volume 0.5"}},
       {"the boat reaches the lighthouse",
        [this] {
          startRun();
          app->boatPos = AtTheLighthouse;
        },
        [this] { app->update(Frame); },
+       {"stop", "play credits.ogg once", "volume 0.4"},
        {"stop"},
-       {"stop"},
-       {"play credits.ogg once", "volume 0.4"}},
+       {}},
       {"the boat drifts to the lighthouse after a loss",
        [this] {
          startRun();

@@ -195,4 +195,48 @@ TEST_P(DamagedResource, GameSaysWhichFileAndPlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedResource, ::testing::ValuesIn(everyCase()), caseName);
 
+using DamagedSettingsFile = GameRun;
+
+// A settings file the game cannot read is named and set aside, and the game starts with the
+// defaults and plays; the next change of a setting writes a new file in its place.
+TEST_F(DamagedSettingsFile, IsNamedMovedAsideAndTheGameStartsWithTheDefaults) {
+  const struct {
+    const char* damage;
+    void (*make)(const fs::path& file);
+  } cases[] = {
+      {"a folder in its place", [](const fs::path& file) { fs::create_directories(file / "x"); }},
+      {"random bytes",
+       [](const fs::path& file) {
+         std::mt19937 bytes(7);
+         std::ofstream out(file, std::ios::binary);
+         for (int i = 0; i < 3000; ++i) {
+           out.put(static_cast<char>(bytes()));
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    TearDown();
+    SetUp();
+    const fs::path folder = fs::path(playerFolders) / "config" / "galeskerry";
+    fs::create_directories(folder);
+    c.make(folder / "settings.conf");
+    const std::string startUp = startGame();
+    EXPECT_NE(startUp.find((folder / "settings.conf").string()), std::string::npos) << startUp;
+    EXPECT_NE(startUp.find("moved aside"), std::string::npos) << startUp;
+    EXPECT_EQ(app->settings.musicVolume, 100);
+    int setAside = 0;
+    for (const auto& item : fs::directory_iterator(folder)) {
+      setAside += item.path().filename().string().rfind("settings.conf.damaged-", 0) == 0;
+    }
+    EXPECT_EQ(setAside, 1);
+
+    frame();
+    tap(GLFW_KEY_M);
+    app->fileWriter.waitUntilDone();
+    EXPECT_TRUE(fs::is_regular_file(folder / "settings.conf"));
+    EXPECT_NE(readFile(folder / "settings.conf").find("mute = true"), std::string::npos);
+  }
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ std::string GameRun::startGame(const std::string& resourceDir) {
   app = std::make_unique<Application>();
   CaptureStderr errors;
   CaptureStdout out;
+  app->loadSettings();
   app->startUp(windowManager, resourceDir);
   // Other test windows come and go beside this one; a scripted race must not pause when they
   // take the focus.

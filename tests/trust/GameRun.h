@@ -17,7 +17,8 @@ class GameRun : public GLTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Start-up from the resource directory; returns what it printed on both streams.
+  // Start-up as the entry point does it: the settings file, then every step from the resource
+  // directory; returns what it printed on both streams.
   std::string startGame(const std::string& resourceDir = "../resources");
   // One turn of the frame loop with a frame time of dt seconds.
   void frame(float dt = 1.0f / 30.0f);

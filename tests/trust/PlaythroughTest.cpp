@@ -108,3 +108,32 @@ TEST_F(Playthrough, AWholeSessionFromThePromptToEscape) {
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// The settings a player changes are on disk as soon as the list closes, and the next start
+// begins with them: the music's level and softer lightning before the first flash.
+TEST_F(Playthrough, ChangedSettingsSurviveClosingAndStartingAgain) {
+  startGame();
+  app->gameState = Title;
+  tap(GLFW_KEY_O);
+  while (app->settingsMenu.chosen() != "music-volume") {
+    tap(GLFW_KEY_DOWN);
+  }
+  for (int step = 0; step < 6; ++step) {
+    tap(GLFW_KEY_LEFT);
+  }
+  while (app->settingsMenu.chosen() != "softer-lightning") {
+    tap(GLFW_KEY_DOWN);
+  }
+  tap(GLFW_KEY_ENTER);
+  tap(GLFW_KEY_O);
+  frame();
+  // Closed as a crash would close it: no exit path is needed for the choice to be kept.
+  app->fileWriter.waitUntilDone();
+  app.reset();
+
+  const std::string startUp = startGame();
+  EXPECT_EQ(startUp.find("settings.conf"), std::string::npos) << startUp;
+  EXPECT_EQ(app->settings.musicVolume, 40);
+  EXPECT_TRUE(app->settings.softerLightning);
+  EXPECT_FALSE(app->settings.invertMouse);
+}

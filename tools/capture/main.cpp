@@ -167,11 +167,11 @@ int main(int argc, char** argv) {
   session.release(GLFW_KEY_A);
   // The pause screen with its list, the line of softer lightning chosen; Enter on Resume goes on.
   session.tap(GLFW_KEY_P);
-  while (game.settingsMenu.chosen() != MenuLine::SofterLightning) {
+  while (game.settingsMenu.chosen() != "softer-lightning") {
     session.tap(GLFW_KEY_DOWN);
   }
   written &= capture.shoot("11_paused_settings");
-  while (game.settingsMenu.chosen() != MenuLine::Resume) {
+  while (game.settingsMenu.chosen() != ResumeLine) {
     session.tap(GLFW_KEY_UP);
   }
   session.tap(GLFW_KEY_ENTER);

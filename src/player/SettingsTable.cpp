@@ -1,0 +1,176 @@
+// The table of the player's settings and what reads and writes one value.
+#include "player/SettingsTable.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr SettingRange<float> VolumeValues{static_cast<float>(VolumeRange.lowest),
+                                           static_cast<float>(VolumeRange.highest)};
+constexpr SettingRange<float> NoRange{0.0f, 0.0f};
+
+SettingEntry volume(const char* name, const char* label, const char* help,
+                    int& (*field)(PlayerSettings&)) {
+  SettingEntry entry{name, SettingKind::Whole, VolumeValues, help};
+  entry.whole = field;
+  entry.label = label;
+  entry.unit = " %";
+  entry.effect = SettingEffect::Sound;
+  entry.stepWhole = stepVolume;
+  return entry;
+}
+
+SettingEntry onOff(const char* name, const char* label, const char* help,
+                   bool& (*field)(PlayerSettings&)) {
+  SettingEntry entry{name, SettingKind::Switch, NoRange, help};
+  entry.on = field;
+  entry.label = label;
+  return entry;
+}
+
+std::vector<SettingEntry> makeTable() {
+  SettingEntry mouseSpeed{"mouse-speed", SettingKind::Number, MouseSpeedRange, "mouse look speed"};
+  mouseSpeed.number = [](PlayerSettings& s) -> float& { return s.mouseSpeed; };
+  mouseSpeed.label = "Mouse speed";
+  mouseSpeed.unit = "x";
+  mouseSpeed.stepNumber = stepMouseSpeed;
+  SettingEntry mute = onOff("mute", nullptr, "start with all sound muted",
+                            [](PlayerSettings& s) -> bool& { return s.muted; });
+  mute.effect = SettingEffect::Sound;
+  SettingEntry fullscreen = onOff("fullscreen", "Fullscreen", "start fullscreen",
+                                  [](PlayerSettings& s) -> bool& { return s.fullscreen; });
+  fullscreen.effect = SettingEffect::Window;
+  return {
+      volume("music-volume", "Music", "music: the intro, the title, the race and the win",
+             [](PlayerSettings& s) -> int& { return s.musicVolume; }),
+      volume("storm-volume", "Storm", "the storm's wind and rain",
+             [](PlayerSettings& s) -> int& { return s.stormVolume; }),
+      volume("effects-volume", "Thunder and stings", "thunder and the stings of a lost run",
+             [](PlayerSettings& s) -> int& { return s.effectsVolume; }),
+      mute,
+      mouseSpeed,
+      onOff("invert-mouse", "Invert mouse", "moving the mouse up looks down",
+            [](PlayerSettings& s) -> bool& { return s.invertMouse; }),
+      onOff("softer-lightning", "Softer lightning",
+            "dim the lightning's flashes and slow their rhythm",
+            [](PlayerSettings& s) -> bool& { return s.softerLightning; }),
+      fullscreen,
+  };
+}
+
+bool isPlainNumber(const std::string& text, bool wholeNumber) {
+  int digits = 0;
+  int points = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !wholeNumber) {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && points <= 1;
+}
+
+}  // namespace
+
+const std::vector<SettingEntry>& settingsTable() {
+  static const std::vector<SettingEntry> table = makeTable();
+  return table;
+}
+
+const SettingEntry* findSetting(const std::string& name) {
+  for (const SettingEntry& entry : settingsTable()) {
+    if (name == entry.name) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+std::string numberText(float value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::string settingText(const SettingEntry& entry, const PlayerSettings& settings) {
+  PlayerSettings copy = settings;
+  switch (entry.kind) {
+    case SettingKind::Whole:
+      return std::to_string(entry.whole(copy));
+    case SettingKind::Number:
+      return numberText(entry.number(copy));
+    case SettingKind::Switch:
+      return entry.on(copy) ? "true" : "false";
+  }
+  return "";
+}
+
+std::string valuesTaken(const SettingEntry& entry) {
+  if (entry.kind == SettingKind::Switch) {
+    return "true or false";
+  }
+  return std::string(entry.kind == SettingKind::Whole ? "a whole number" : "a number") + " from " +
+         numberText(entry.range.lowest) + " to " + numberText(entry.range.highest);
+}
+
+std::string rangeText(const SettingEntry& entry) {
+  if (entry.kind == SettingKind::Switch) {
+    return "true or false";
+  }
+  return numberText(entry.range.lowest) + "-" + numberText(entry.range.highest);
+}
+
+std::optional<ValueProblem> readSettingValue(const SettingEntry& entry, const std::string& text,
+                                             PlayerSettings& settings) {
+  if (entry.kind == SettingKind::Switch) {
+    if (text != "true" && text != "false") {
+      return ValueProblem::Malformed;
+    }
+    entry.on(settings) = text == "true";
+    return std::nullopt;
+  }
+  const bool whole = entry.kind == SettingKind::Whole;
+  if (!isPlainNumber(text, whole)) {
+    return ValueProblem::Malformed;
+  }
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!(entry.range.lowest <= value && value <= entry.range.highest)) {
+    return ValueProblem::OutOfRange;
+  }
+  if (whole) {
+    entry.whole(settings) = static_cast<int>(value);
+  } else {
+    entry.number(settings) = static_cast<float>(value);
+  }
+  return std::nullopt;
+}
+
+std::string settingsHelp() {
+  const PlayerSettings defaults;
+  std::string help;
+  for (const SettingEntry& entry : settingsTable()) {
+    std::string option = std::string("  --") + entry.name;
+    if (entry.kind != SettingKind::Switch) {
+      option += entry.kind == SettingKind::Whole ? "=N" : "=X";
+    }
+    std::string text = entry.help;
+    if (entry.kind != SettingKind::Switch) {
+      text += ", " + numberText(entry.range.lowest) + " to " + numberText(entry.range.highest) +
+              " (default " + settingText(entry, defaults) + ")";
+    }
+    help += helpLine(option, text);
+  }
+  return help;
+}
+
+std::string helpLine(std::string option, const std::string& text) {
+  option.resize(std::max<size_t>(option.size() + 1, HelpColumn), ' ');
+  return option + text + "\n";
+}

@@ -1,0 +1,260 @@
+// The settings file: its text read and rewritten, the file read from disk in its damaged forms,
+// and what is saved when the command line set a value for the session.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "player/SettingsFile.h"
+#include "player/SettingsStore.h"
+#include "player/SettingsTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void expectSameSettings(const PlayerSettings& actual, const PlayerSettings& expected) {
+  for (const SettingEntry& entry : settingsTable()) {
+    EXPECT_EQ(settingText(entry, actual), settingText(entry, expected)) << entry.name;
+  }
+}
+
+PlayerSettings changedSettings() {
+  PlayerSettings settings;
+  settings.musicVolume = 40;
+  settings.stormVolume = 0;
+  settings.effectsVolume = 70;
+  settings.muted = true;
+  settings.mouseSpeed = 0.25f;
+  settings.invertMouse = true;
+  settings.softerLightning = true;
+  settings.fullscreen = true;
+  return settings;
+}
+
+TEST(SettingsFile, EverySettingSurvivesAWriteAndARead) {
+  for (const PlayerSettings& settings : {PlayerSettings{}, changedSettings()}) {
+    const std::string text = writeSettingsText(settings, "");
+    EXPECT_EQ(text[0], '#') << "a comment first says what the file is";
+    const SettingsFileRead read = readSettingsText(text, "settings.conf");
+    EXPECT_FALSE(read.damage.has_value());
+    EXPECT_TRUE(read.problems.empty()) << read.problems.front();
+    expectSameSettings(read.settings, settings);
+  }
+}
+
+TEST(SettingsFile, ARewriteKeepsCommentsBlanksAndUnknownNamesWhereTheyStood) {
+  const std::string edited =
+      "# mine\n"
+      "\n"
+      "music-volume = 40\n"
+      "  # indented note\n"
+      "wind-chimes = loud\n"
+      "mouse-speed=2\n"
+      "not a setting line\n";
+  PlayerSettings settings;
+  settings.musicVolume = 60;
+  settings.mouseSpeed = 2.0f;
+  const std::string rewritten = writeSettingsText(settings, edited);
+  const std::string expectedStart =
+      "# mine\n"
+      "\n"
+      "music-volume = 60\n"
+      "  # indented note\n"
+      "wind-chimes = loud\n"
+      "mouse-speed = 2\n"
+      "not a setting line\n"
+      "storm-volume = 100\n";
+  EXPECT_EQ(rewritten.substr(0, expectedStart.size()), expectedStart);
+  expectSameSettings(readSettingsText(rewritten, "s").settings, settings);
+  // Written again with the same settings, the text stands still.
+  EXPECT_EQ(writeSettingsText(settings, rewritten), rewritten);
+}
+
+TEST(SettingsFile, BadLinesAreNamedWithTheFileAndLineAndTheirSettingsKeepTheDefault) {
+  const struct {
+    const char* line;
+    std::string problem;  // after "settings.conf:2: "; empty: read
+  } cases[] = {
+      {"mouse-speed = 9", "mouse-speed 9 is outside 0.25-4"},
+      {"mouse-speed = 0.2", "mouse-speed 0.2 is outside 0.25-4"},
+      {"music-volume = 101", "music-volume 101 is outside 0-100"},
+      {"music-volume = 40.5", "music-volume 40.5 is not a whole number from 0 to 100"},
+      {"music-volume = -1", "music-volume -1 is not a whole number from 0 to 100"},
+      {"storm-volume = loud", "storm-volume loud is not a whole number from 0 to 100"},
+      {"mouse-speed = nan", "mouse-speed nan is not a number from 0.25 to 4"},
+      {"mouse-speed =", "mouse-speed has no value; it takes a number from 0.25 to 4"},
+      {"mute = yes", "mute yes is not true or false"},
+      {"mute = True", "mute True is not true or false"},
+      {"volume", "\"volume\" is not a setting (name = value)"},
+      {"= 4", "\"= 4\" is not a setting (name = value)"},
+      {"musicvolume = 4", "no setting is called musicvolume; the line is kept as it is"},
+      {"mute = true", ""},
+      {"  effects-volume\t=\t0  ", ""},
+      {"mouse-speed = 0.25\r", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const SettingsFileRead read =
+        readSettingsText(std::string("invert-mouse = true\n") + c.line + "\nmusic-volume = 30\n",
+                         "settings.conf");
+    // The lines around it are read whatever it says.
+    EXPECT_TRUE(read.settings.invertMouse);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(read.problems.empty()) << read.problems.front();
+      continue;
+    }
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0], "settings.conf:2: " + c.problem);
+    PlayerSettings expected;
+    expected.invertMouse = true;
+    expected.musicVolume = 30;
+    expectSameSettings(read.settings, expected);
+  }
+}
+
+TEST(SettingsFile, BinaryBytesAreNoSettingsFile) {
+  for (const std::string& text :
+       {std::string("music-volume = 4\0\n", 18), std::string("\x89PNG\r\n\x1a\n"),
+        std::string("mute = true\n\xff\xfe"), std::string("caf\xc3")}) {
+    EXPECT_TRUE(readSettingsText(text, "s").damage.has_value()) << text;
+  }
+  EXPECT_FALSE(readSettingsText("# caf\xc3\xa9 au lait\n", "s").damage.has_value());
+}
+
+// A settings file in a fresh folder of its own.
+class SettingsOnDisk : public ::testing::Test {
+ public:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("galeskerry-settings-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    path = (folder / "settings.conf").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  std::string read() {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<fs::path> setAside() {
+    std::vector<fs::path> found;
+    for (const auto& item : fs::directory_iterator(folder)) {
+      if (item.path().filename().string().rfind("settings.conf.damaged-", 0) == 0) {
+        found.push_back(item.path());
+      }
+    }
+    return found;
+  }
+
+  fs::path folder;
+  std::string path;
+};
+
+TEST_F(SettingsOnDisk, AMissingFileIsTheFirstStartAndNothingIsSavedUntilASettingChanges) {
+  SettingsStore store;
+  EXPECT_TRUE(store.load(path).empty());
+  expectSameSettings(store.fromFile(), PlayerSettings{});
+  EXPECT_FALSE(store.textToSave(PlayerSettings{}).has_value());
+  PlayerSettings changed;
+  changed.softerLightning = true;
+  const auto text = store.textToSave(changed);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_FALSE(store.textToSave(changed).has_value()) << "saved once";
+}
+
+TEST_F(SettingsOnDisk, ADamagedFileIsNamedMovedAsideAndTheGameStartsWithDefaults) {
+  struct Case {
+    const char* name;
+    void (*damage)(SettingsOnDisk& test);
+  };
+  const Case cases[] = {
+      {"a folder where the file should be",
+       [](SettingsOnDisk& t) { fs::create_directories(fs::path(t.path) / "inside"); }},
+      {"random bytes",
+       [](SettingsOnDisk& t) {
+         std::string bytes;
+         unsigned state = 12345;
+         for (int i = 0; i < 4096; ++i) {
+           state = state * 1103515245u + 12345u;
+           bytes += static_cast<char>(state >> 16);
+         }
+         t.write(bytes);
+       }},
+      {"far larger than a settings file",
+       [](SettingsOnDisk& t) {
+         t.write(std::string(MaxSettingsFileBytes + 1, '#'));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.damage(*this);
+    SettingsStore store;
+    const std::vector<std::string> problems = store.load(path);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("moved aside"), std::string::npos) << problems[0];
+    EXPECT_EQ(setAside().size(), 1u) << "kept aside, not deleted";
+    expectSameSettings(store.fromFile(), PlayerSettings{});
+    // The next save writes a fresh file in its place.
+    const auto text = store.textToSave(changedSettings());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->find("music-volume = 40"), text->find("music-volume"));
+  }
+}
+
+TEST_F(SettingsOnDisk, AnEmptyFileAndBadLinesAreNoDamage) {
+  for (const std::string& text : {std::string(""), std::string("mouse-speed = 9\nmute = true\n")}) {
+    write(text);
+    SettingsStore store;
+    store.load(path);
+    EXPECT_TRUE(setAside().empty());
+  }
+}
+
+TEST_F(SettingsOnDisk, TheCommandLineHoldsForTheSessionUntilTheSettingIsChangedInTheGame) {
+  write("# mine\nmusic-volume = 30\nsofter-lightning = true\n");
+  SettingsStore store;
+  ASSERT_TRUE(store.load(path).empty());
+  PlayerSettings commandLine;
+  commandLine.musicVolume = 90;
+  commandLine.stormVolume = 10;
+  store.overrideForSession(commandLine, {"music-volume"});
+  PlayerSettings session = store.sessionSettings();
+  EXPECT_EQ(session.musicVolume, 90);
+  EXPECT_EQ(session.stormVolume, 100) << "not given on the command line";
+  EXPECT_TRUE(session.softerLightning);
+
+  // Another setting changes: the file keeps its own music volume.
+  session.invertMouse = true;
+  auto text = store.textToSave(session);
+  ASSERT_TRUE(text.has_value());
+  SettingsFileRead saved = readSettingsText(*text, "s");
+  EXPECT_EQ(saved.settings.musicVolume, 30);
+  EXPECT_TRUE(saved.settings.invertMouse);
+  EXPECT_TRUE(saved.settings.softerLightning);
+  EXPECT_EQ(text->rfind("# mine\n", 0), 0u);
+
+  // The player changes the music in the game: now it is kept, even when set back later.
+  session.musicVolume = 80;
+  text = store.textToSave(session);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(readSettingsText(*text, "s").settings.musicVolume, 80);
+  session.musicVolume = 90;
+  text = store.textToSave(session);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(readSettingsText(*text, "s").settings.musicVolume, 90);
+}
+
+}  // namespace
