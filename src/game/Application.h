@@ -10,6 +10,7 @@
 #include <glad/gl.h>
 #include <glm/glm.hpp>
 
+#include "game/ArrowPlacement.h"
 #include "game/Camera.h"
 #include "platform/Gamepad.h"
 #include "ResourceNames.h"
@@ -188,6 +189,8 @@ class Application final : public EventCallbacks {
   void drawHUD(int width, int height);
   // The lines under a lost or won run's result: the session's best, the records line, the course.
   std::vector<std::string> resultNotes() const;
+  // The band of the screen the arrow keeps to in a window of this size, clear of the lines shown.
+  ArrowBand arrowBand(int width, int height) const;
   // The gap to the ghost beside the race timer's line.
   void drawGhostGap(const HudLine& timer);
 

@@ -163,9 +163,14 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
   }
   Model->pushMatrix();
   Model->loadIdentity();
-  Model->multMatrix(
-      placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min, arrowShape->max)
-          .model);
+  int width = 0;
+  int height = 0;
+  if (windowManager != nullptr) {
+    glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
+  }
+  Model->multMatrix(placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min,
+                               arrowShape->max, arrowBand(width, height))
+                        .model);
   setModel(prog, Model);
   glDepthRange(0.0, ArrowFarthestDepth);
   arrowShape->draw(prog, false);

@@ -1,4 +1,5 @@
 // The story: the intro's lines over their music and the heads-up display of a run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -141,6 +142,22 @@ void Application::drawSettingsList(int width, int height) {
     textRenderer.renderCentred(textShader, line, width, y, 0.55f * s, White);
     y -= LineSpacing * h;
   }
+}
+
+ArrowBand Application::arrowBand(int width, int height) const {
+  if ((!gameOver && !won) || width <= 0 || height <= 0) {
+    return ArrowBand{};
+  }
+  // After a run its result stands in lines across the middle of the screen and the timer is
+  // gone: the arrow keeps under the lowest line, down to near the foot of the screen.
+  constexpr float UnderTheLines = 0.04f;
+  constexpr float NearTheFoot = -0.95f;
+  float lowest = static_cast<float>(height);
+  for (const HudLine& line :
+       hudLines(gameOver, won, timeLimit, timeLeft, width, height, resultNotes())) {
+    lowest = std::min(lowest, line.y - textRenderer.depthBelowBaseline(line.text, line.scale));
+  }
+  return ArrowBand{2.0f * lowest / static_cast<float>(height) - 1.0f - UnderTheLines, NearTheFoot};
 }
 
 std::vector<std::string> Application::resultNotes() const {

@@ -98,7 +98,7 @@ ScreenBox screenBoxOf(const glm::mat4& toClip, const glm::mat4& model, const glm
 
 ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
                           const glm::mat4& boatModel, float angle, const glm::vec3& arrowMin,
-                          const glm::vec3& arrowMax) {
+                          const glm::vec3& arrowMax, const ArrowBand& band) {
   const glm::mat4 toClip = projection * view;
   const glm::mat4 toWorld = glm::inverse(toClip);
   const glm::mat4 cameraToWorld = glm::inverse(view);
@@ -141,15 +141,15 @@ ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
   const Edge bottom = [](const ScreenBox& b) { return b.min.y; };
   const Edge left = [](const ScreenBox& b) { return b.min.x; };
   const Edge right = [](const ScreenBox& b) { return b.max.x; };
-  const auto inBand = [](const ScreenBox& b) {
-    return b.max.y <= ArrowBandTop + 1e-4f && b.min.y >= ArrowBandBottom - 1e-4f;
+  const auto inBand = [&band](const ScreenBox& b) {
+    return b.max.y <= band.top + 1e-4f && b.min.y >= band.bottom - 1e-4f;
   };
 
   const float hullMiddle = 0.5f * (hull.min.x + hull.max.x);
   glm::vec2 ndc(std::clamp(hullMiddle, -FurthestSideways, FurthestSideways), PreferredHeight);
   ArrowPlacement placement = placedAt(ndc);
-  if (placement.box.max.y > ArrowBandTop) {
-    std::tie(ndc, placement) = moved(ndc, 1, top, ArrowBandTop);
+  if (placement.box.max.y > band.top) {
+    std::tie(ndc, placement) = moved(ndc, 1, top, band.top);
   }
   ScreenBox keepClear = hull;
   keepClear.min -= glm::vec2(HullMargin);
@@ -173,8 +173,8 @@ ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
   const bool toTheRight = hullMiddle <= 0.0f;
   std::tie(ndc, placement) =
       moved(ndc, 0, toTheRight ? left : right, toTheRight ? keepClear.max.x : keepClear.min.x);
-  if (placement.box.max.y > ArrowBandTop) {
-    placement = moved(ndc, 1, top, ArrowBandTop).second;
+  if (placement.box.max.y > band.top) {
+    placement = moved(ndc, 1, top, band.top).second;
   }
   return placement;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 // Where the arrow that points home is drawn. It floats at a fixed distance from the eye, so it
-// keeps one size on screen however far the lagging camera trails the boat; it stands over the
-// boat's hull, in a band of the screen below the racing title and above the timer, and when
-// the hull itself reaches into that band (the camera looking down on the boat) it moves above
-// or below the hull instead of covering it. It keeps room there for any way it may turn, so it
-// stays in its place while the goal comes round. It turns towards the goal, but never so far
-// along the line of sight that it shows as a disc: with the goal ahead it leans forward and up,
-// its tip towards the top of the screen; to a side it points that side; behind, down and back.
+// keeps one size on screen however far the lagging camera trails the boat. It stands in a band
+// of the screen below the racing title and above the timer (after a run, under the lines of its
+// result), over the boat's hull where there is room, else under it, else beside it, never
+// covering it; the room it keeps there fits any way it may turn, so it stays in its place while
+// the goal comes round. It turns towards the goal, but never so far along the line of sight
+// that it shows as a disc: with the goal ahead it leans forward and up, its tip towards the top
+// of the screen; to a side it points that side; behind, down and back.
 
 #include <glm/glm.hpp>
 
@@ -28,6 +28,10 @@ constexpr glm::vec3 BoatHullMax{58.0f, 46.0f, 172.0f};
 // the timer at the bottom-left corner.
 constexpr float ArrowBandTop = 0.7f;
 constexpr float ArrowBandBottom = -0.7f;
+struct ArrowBand {
+  float top = ArrowBandTop;
+  float bottom = ArrowBandBottom;
+};
 
 // The screen box of the part in front of the eye of the box from boxMin to boxMax placed by
 // model; empty (min above max) when all of it is behind the eye.
@@ -48,7 +52,8 @@ struct ArrowPlacement {
 };
 
 // The arrow for a camera with this projection and view, a boat drawn with boatModel, and the
-// arrow mesh's bounds; angle is its turn about the vertical, towards the goal.
+// arrow mesh's bounds; angle is its turn about the vertical, towards the goal. It keeps to the
+// band given, the racing one unless other text stands on the screen.
 ArrowPlacement placeArrow(const glm::mat4& projection, const glm::mat4& view,
                           const glm::mat4& boatModel, float angle, const glm::vec3& arrowMin,
-                          const glm::vec3& arrowMax);
+                          const glm::vec3& arrowMax, const ArrowBand& band = ArrowBand{});

@@ -187,6 +187,16 @@ float TextRenderer::measureText(const std::string& text, float scale) const {
   return width;
 }
 
+float TextRenderer::depthBelowBaseline(const std::string& text, float scale) const {
+  int depth = 0;
+  for (const char c : text) {
+    if (const Character* ch = find(c)) {
+      depth = std::max(depth, ch->size.y - ch->bearing.y);
+    }
+  }
+  return static_cast<float>(depth) * scale;
+}
+
 void TextRenderer::renderText(const std::shared_ptr<Program>& prog, const std::string& text,
                               float x, float y, float scale, const glm::vec3& color) const {
   if (!prog || !prog->isLinked() || VAO == 0 || characters.empty()) {

@@ -46,6 +46,8 @@ class TextRenderer {
   float textWidth(const std::string& text) const;
   // The pen's travel while drawing text at scale; characters without a glyph add nothing.
   float measureText(const std::string& text, float scale) const;
+  // How far the glyphs of text reach under its baseline at scale, in pixels.
+  float depthBelowBaseline(const std::string& text, float scale) const;
   // Draws text with its baseline starting at pixel (x, y); draws nothing without a font or with
   // a program that failed to build.
   void renderText(const std::shared_ptr<Program>& prog, const std::string& text, float x, float y,

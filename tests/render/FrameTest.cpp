@@ -925,6 +925,50 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLa
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// After a run its result stands in lines across the middle of the screen; the arrow, standing
+// up for the lighthouse ahead, keeps whole on the screen and clear of them, won or lost.
+TEST_F(FrameTest, TheArrowStaysClearOfTheResultLinesAfterARun) {
+  startGame();
+  app->gameState = Playing;
+  ASSERT_TRUE(app->textRenderer.hasGlyphs());
+  for (int frame = 0; frame < 60; ++frame) {
+    app->update(1.0f / 60.0f);
+  }
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    app->won = won;
+    app->gameOver = !won;
+    // The win is kept, so the loss after it shows the session's best under its title.
+    app->keepRunRecord(won ? RunResult::Won : RunResult::HitObstacle);
+    std::vector<Ink> text;
+    for (const HudLine& line : hudLines(app->gameOver, app->won, app->timeLimit, app->timeLeft,
+                                        GameWidth, GameHeight, app->resultNotes())) {
+      const float x = (GameWidth - app->textRenderer.measureText(line.text, line.scale)) / 2.0f;
+      text.push_back(inkFrom(app->textRenderer, line.text, line.scale, x, line.y));
+    }
+    ASSERT_EQ(text.size(), won ? 4u : 2u);
+    Ink arrow;
+    for (const glm::ivec2& p : arrowPixels(renderFrame())) {
+      arrow.left = std::min(arrow.left, p.x);
+      arrow.right = std::max(arrow.right, p.x);
+      arrow.bottom = std::min(arrow.bottom, p.y);
+      arrow.top = std::max(arrow.top, p.y);
+    }
+    ASSERT_TRUE(arrow.found());
+    EXPECT_GT(arrow.left, 0);
+    EXPECT_LT(arrow.right, GameWidth - 1);
+    EXPECT_GT(arrow.bottom, 0);
+    EXPECT_LT(arrow.top, GameHeight - 1);
+    for (const Ink& line : text) {
+      EXPECT_FALSE(overlap(arrow, line, 4))
+          << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
+          << arrow.top << ", text " << line.left << ".." << line.right << " x " << line.bottom
+          << ".." << line.top;
+    }
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Wherever the lighthouse lies, the arrow shows its length, at least twice its width, and its
 // tip is on the lighthouse's side of its tail: above it for a lighthouse ahead, left or right of
 // it for one to that side, under it for one behind.
