@@ -244,6 +244,9 @@ class Application final : public EventCallbacks {
   std::shared_ptr<Texture> rockTexture;
 
   std::shared_ptr<Shape> arrowShape;
+  // Where the lit pass put the arrow this frame. Its rim is drawn over the very same place: the
+  // boat it keeps clear of rocks with the swell, read from the clock, between the two passes.
+  glm::mat4 arrowModel{1.0f};
   std::shared_ptr<Shape> waterShape;
   std::shared_ptr<Shape> whirlpoolShape;
   std::shared_ptr<Shape> cubeShape;

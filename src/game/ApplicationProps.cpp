@@ -161,16 +161,19 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
     glUniformMatrix4fv(prog->getUniform("V"), 1, GL_FALSE, glm::value_ptr(View));
     setMaterial(ArrowMaterial, prog);
   }
+  if (!outline) {
+    int width = 0;
+    int height = 0;
+    if (windowManager != nullptr) {
+      glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
+    }
+    arrowModel = placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min,
+                            arrowShape->max, arrowBand(width, height))
+                     .model;
+  }
   Model->pushMatrix();
   Model->loadIdentity();
-  int width = 0;
-  int height = 0;
-  if (windowManager != nullptr) {
-    glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
-  }
-  Model->multMatrix(placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min,
-                               arrowShape->max, arrowBand(width, height))
-                        .model);
+  Model->multMatrix(arrowModel);
   setModel(prog, Model);
   glDepthRange(0.0, ArrowFarthestDepth);
   arrowShape->draw(prog, false);
