@@ -51,41 +51,34 @@ void checkError(const char* label) {
 
 namespace {
 
-char* allocateInfoLog(GLint length) {
-  auto* infoLog = static_cast<char*>(std::malloc(static_cast<size_t>(length)));
+// Prints the info log of a shader or a program, read with the pair of calls for its kind of
+// object; an empty log prints nothing.
+void printInfoLog(const char* kind, GLuint object, PFNGLGETSHADERIVPROC getParameter,
+                  PFNGLGETSHADERINFOLOGPROC getLog) {
+  GLint infologLength = 0;
+  GL_WRAP(getParameter(object, GL_INFO_LOG_LENGTH, &infologLength));
+  if (infologLength <= 0) {
+    return;
+  }
+  auto* infoLog = static_cast<char*>(std::malloc(static_cast<size_t>(infologLength)));
   if (infoLog == nullptr) {
     std::printf("ERROR: Could not allocate InfoLog buffer\n");
     std::exit(1);
   }
-  return infoLog;
+  GLsizei charsWritten = 0;
+  GL_WRAP(getLog(object, infologLength, &charsWritten, infoLog));
+  std::printf("%s InfoLog:\n%s\n\n", kind, infoLog);
+  std::free(infoLog);
 }
 
 }  // namespace
 
 void printShaderInfoLog(GLuint shader) {
-  GLint infologLength = 0;
-  GL_WRAP(glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &infologLength));
-  if (infologLength <= 0) {
-    return;
-  }
-  char* infoLog = allocateInfoLog(infologLength);
-  GLsizei charsWritten = 0;
-  GL_WRAP(glGetShaderInfoLog(shader, infologLength, &charsWritten, infoLog));
-  std::printf("Shader InfoLog:\n%s\n\n", infoLog);
-  std::free(infoLog);
+  printInfoLog("Shader", shader, glGetShaderiv, glGetShaderInfoLog);
 }
 
 void printProgramInfoLog(GLuint program) {
-  GLint infologLength = 0;
-  GL_WRAP(glGetProgramiv(program, GL_INFO_LOG_LENGTH, &infologLength));
-  if (infologLength <= 0) {
-    return;
-  }
-  char* infoLog = allocateInfoLog(infologLength);
-  GLsizei charsWritten = 0;
-  GL_WRAP(glGetProgramInfoLog(program, infologLength, &charsWritten, infoLog));
-  std::printf("Program InfoLog:\n%s\n\n", infoLog);
-  std::free(infoLog);
+  printInfoLog("Program", program, glGetProgramiv, glGetProgramInfoLog);
 }
 
 GLVersion parseGLVersion(const char* version) {
