@@ -9,9 +9,11 @@
 // The boat and the camera sample the sea eight times a frame; this is the per-sample cost.
 static void BM_WaveHeight(benchmark::State& state) {
   glm::vec3 p(12.5f, 0.0f, -140.0f);
+  double seconds = 3.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(waveHeight(p));
+    benchmark::DoNotOptimize(waveHeight(p, seconds));
     p.x += 0.01f;
+    seconds += 0.001;
   }
 }
 BENCHMARK(BM_WaveHeight);
@@ -22,7 +24,7 @@ static void BM_CameraFollow(benchmark::State& state) {
   glm::vec3 lag(0.0f, 1.0f, -220.0f);
   const glm::vec3 dir(0.0f, 0.0f, 1.0f);
   for (auto _ : state) {
-    camera.follow(lag, dir);
+    camera.follow(lag, dir, 3.0);
     benchmark::DoNotOptimize(camera.view);
     lag.z += 0.01f;
   }

@@ -4,6 +4,7 @@
 // frame loop calls, spread over the Application*.cpp files one concern each.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "render/TextRenderer.h"
 #include "sound/SoundEngine.h"
 #include "world/Obstacles.h"
+#include "world/WorldClock.h"
 
 class BVHTree;
 struct HudLine;
@@ -61,6 +63,13 @@ inline glm::vec3 lighthouseWorldPosition(const glm::vec3& cell) {
 struct StormLight {
   float flash = 0.0f;
   glm::vec3 direction{0.0f, 1.0f, 0.0f};
+};
+
+// What one frame of the scene shows: the race (props, obstacles, sea, sky and storm) or, behind
+// the text screens, nothing; and the ghost's pose when a ghost sails beside the race.
+struct SceneContent {
+  bool race = false;
+  std::optional<BoatPose> ghost;
 };
 
 // How the boat model is turned for a hull leaning tiltX and tiltZ degrees about the world's x
@@ -104,13 +113,22 @@ class Application final : public EventCallbacks {
   // Once per frame.
   void renderDepthPass();
   void render();
+  // The shadow pass's draws, whatever the phase.
+  void drawShadowCasters();
   // The longest step the simulation takes: one frame at 60 frames a second.
   static constexpr float MaxSimulationStep = 1.0f / 60.0f;
-  // Simulates dt seconds, in steps no longer than MaxSimulationStep.
+  // The most one frame simulates; the rest of a longer frame passes like a pause, the race
+  // clock and the world clock not counting it.
+  static constexpr float MaxFrameSimulation = 0.25f;
+  // Simulates dt seconds (at most MaxFrameSimulation), in steps no longer than
+  // MaxSimulationStep, advancing the world clock step by step.
   void update(float dt);
   // One step of the race: boat, camera, timer, obstacles and the win test.
   void simulateStep(float dt);
-  // Strikes a pair of bolts once the interval has passed since the last pair.
+  // A new run's world: the world clock at zero, the storm's schedule and sequence from their
+  // start for this course, so the same inputs give the same race.
+  void restartWorld();
+  // Strikes a pair of bolts once the interval of the world clock has passed since the last pair.
   void scheduleLightning();
   void moveBoat(float dt);
   void checkWin(const glm::vec3& pos);
@@ -134,11 +152,12 @@ class Application final : public EventCallbacks {
 
   // Frame composition. render draws the scene into the off-screen target, then finishes the
   // frame: the post-processing pass to the window and the phase's text over it.
-  void drawScene(int width, int height);
+  SceneContent sceneContent() const;
+  void drawScene(int width, int height, const SceneContent& content);
   void finishFrame(int width, int height);
   // Draws every race pass once into the off-screen target at loading, so that their first use
   // in a race costs no more than any other frame, and keeps the last frame's working time in
-  // warmUpFrameSeconds; the game's state is otherwise left as it was.
+  // warmUpFrameSeconds. The game's state is left as it was.
   void warmUpDrawing();
   void drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
                   std::shared_ptr<MatrixStack> Projection);
@@ -174,10 +193,9 @@ class Application final : public EventCallbacks {
   void drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
                  std::shared_ptr<MatrixStack> Projection, float angle, Pass pass);
   void drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass);
-  // The ghost: the boat's meshes at the best run's pose for this race time, translucent, over
-  // the finished opaque scene and without writing depth, so the player's boat shows through or
-  // over it; no shadow and no outline.
-  void drawGhost(const glm::mat4& P, const glm::mat4& View);
+  // The ghost: the boat's meshes at a pose of the best run, translucent, over the finished
+  // opaque scene and without writing depth, so the player's boat shows through or over it; no
+  // shadow and no outline.
   void drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View);
 
   // Obstacles; cull skips those outside the camera's view volume.
@@ -194,9 +212,9 @@ class Application final : public EventCallbacks {
   // The gap to the ghost beside the race timer's line.
   void drawGhostGap(const HudLine& timer);
 
-  // Pausing a race (P, Start on a pad, or the window losing the focus): the boat, the
-  // tentacles, the timer and the lightning schedule hold still while sea and sky move on, and
-  // the music plays on more quietly. Only a race in progress can be paused.
+  // Pausing a race (P, Start on a pad, or the window losing the focus): the world clock stands
+  // still, so the boat, the tentacles, the sea, the timer and the storm hold still, and the
+  // music plays on more quietly. Only a race in progress can be paused.
   void setPaused(bool pause);
   // The pause screen: the notice over the settings list.
   void drawPauseNotice(int width, int height);
@@ -286,13 +304,14 @@ class Application final : public EventCallbacks {
   float boatSpeed = 0.0f;
   glm::vec3 boatDir{0.0f};
   glm::vec3 boatPos{0.0f};
-  glm::vec3 lighthouseCell{0.0f};
+  // The goal: the lighthouse's grid cell and its place in the world, fixed for the session.
+  glm::vec3 lighthouseCell{50.0f, 0.0f, 95.0f};
   glm::vec3 boatUp{0.0f};
   float boatAngle = 0.0f;
   glm::vec3 boatRight{0.0f};
   float boatAccel = 7.0f;
   bool showBoxes = false;
-  glm::vec3 lighthousePos{0.0f};
+  glm::vec3 lighthousePos = lighthouseWorldPosition(lighthouseCell);
   float lighthouseRadius = 20.0f;
   bool firstReset = true;
   bool firstMouse = true;
@@ -313,6 +332,9 @@ class Application final : public EventCallbacks {
   Lightning lightning1;
   Lightning lightning2;
   Rain rain;
+  // The world's own time, which the simulation and the world's drawing read.
+  WorldClock worldClock;
+  // When the last pair of bolts struck, on the world clock.
   double lastLightningTime = 0.0;
 
   std::vector<std::string> skyboxFaces{resources::SkyBoxFaces.begin(),

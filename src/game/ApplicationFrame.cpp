@@ -50,7 +50,8 @@ bool targetHasSize(GLuint texture, int width, int height) {
   return size[0] == width && size[1] == height;
 }
 
-float clockSeconds() { return static_cast<float>(glfwGetTime()); }
+// The film grain decorates the screen and moves on the wall clock, paused or not.
+float filmGrainSeconds() { return static_cast<float>(glfwGetTime()); }
 
 // The paused race behind the settings list is dimmed to this share of its light, so the list's
 // white lines stay readable where they cross the boat, the arrow or a bright stretch of sea.
@@ -258,7 +259,7 @@ void Application::render() {
     initFramebuffer();
   }
 
-  drawScene(width, height);
+  drawScene(width, height, sceneContent());
   // Thunder rolls back to back until the run is won.
   if (gameState == Playing && !effectsEngine->isCurrentlyPlaying(resources::Thunder) && !won) {
     effectsEngine->play2D(resources::Thunder, false);
@@ -267,7 +268,16 @@ void Application::render() {
   finishFrame(width, height);
 }
 
-void Application::drawScene(int width, int height) {
+SceneContent Application::sceneContent() const {
+  SceneContent content;
+  content.race = gameState == Playing;
+  if (ghostSails()) {
+    content.ghost = bestRun.poseAt(raceSeconds);
+  }
+  return content;
+}
+
+void Application::drawScene(int width, int height, const SceneContent& content) {
   const glm::ivec2 scene = sceneSize(width, height);
   glViewport(0, 0, scene.x, scene.y);
   glBindFramebuffer(GL_FRAMEBUFFER, postFBO);
@@ -288,13 +298,13 @@ void Application::drawScene(int width, int height) {
   camera.extractFrustumPlanes(Projection->topMatrix(), View);
 
   const glm::mat4& P = Projection->topMatrix();
-  uploadFrameUniforms(P, View, cameraPosition, clockSeconds());
+  uploadFrameUniforms(P, View, cameraPosition, static_cast<float>(worldClock.seconds()));
   const StormLight storm = stormLight(cameraPosition);
   uploadStormLight(storm);
 
   glStencilMask(0x00);
 
-  if (gameState == Playing) {
+  if (content.race) {
     // Every opaque program writes alpha 1, so blending would only make the rasteriser read back
     // pixels it then overwrites.
     glDisable(GL_BLEND);
@@ -336,7 +346,9 @@ void Application::drawScene(int width, int height) {
 
     // The ghost over the finished opaque scene, under the player's boat; rain and rims may
     // cross it.
-    drawGhost(P, View);
+    if (content.ghost) {
+      drawGhostAt(*content.ghost, P, View);
+    }
 
     // From here on marked pixels are left alone, so the outline draws show only as a rim.
     glStencilFunc(GL_NOTEQUAL, ObjectStencilBit, ObjectStencilBit);
@@ -384,38 +396,29 @@ void Application::warmUpDrawing() {
   // A software rasteriser builds the code for each program and state the first time they are
   // used, which costs a race a few frames of well over 100 ms. Every race draw is therefore
   // made once here, at loading, with both bolts alight in turn: the first, then the second
-  // after the first has faded. Nothing of it is shown; the first real frame draws over it.
-  const int phase = gameState;
-  gameState = Playing;
+  // after the first has faded, and a ghost beside the boat, so its program is built too.
+  // Nothing of it is shown; the first real frame draws over it.
   const glm::vec3 ahead = camera.getEye() + 100.0f * camera.getViewDir();
   const glm::vec3 top(ahead.x, 100.0f, ahead.z);
   const glm::vec3 foot(ahead.x, 0.0f, ahead.z);
   lightning1.strike(top, foot, camera.getEye());
   lightning2.strike(top, foot, camera.getEye());
-  // A ghost beside the boat for the warm-up only, so its program is built too.
-  const bool hadGhost = !bestRun.empty();
-  if (!hadGhost) {
-    bestRun.record(0.0, boatPose(), 0.0f);
-  }
+  const SceneContent race{true, boatPose()};
   // Long enough to fade any bolt out entirely.
   constexpr float FadedOut = 10.0f;
   for (int frame = 0; frame < 2; ++frame) {
     // The second frame, its programs already built, costs what a race frame at the start line
     // costs; its working time sets the first race's scale.
     const double frameStart = glfwGetTime();
-    renderDepthPass();
-    drawScene(width, height);
+    drawShadowCasters();
+    drawScene(width, height, race);
     finishFrame(width, height);
     glFinish();
     warmUpFrameSeconds = glfwGetTime() - frameStart;
     lightning1.update(FadedOut);
   }
   lightning2.update(FadedOut);
-  if (!hadGhost) {
-    bestRun.clear();
-  }
   glFinish();
-  gameState = phase;
 }
 
 void Application::drawScreenText(int width, int height) {
@@ -496,7 +499,7 @@ void Application::drawPostProcess(GLuint texture, const glm::vec2& resolution) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glUniform1i(postProcessShader->getUniform("screenTexture"), 0);
   glUniform2fv(postProcessShader->getUniform("iResolution"), 1, glm::value_ptr(resolution));
-  glUniform1f(postProcessShader->getUniform("iTime"), clockSeconds());
+  glUniform1f(postProcessShader->getUniform("iTime"), filmGrainSeconds());
   glUniform1f(postProcessShader->getUniform("sceneBrightness"),
               paused ? PausedSceneBrightness : 1.0f);
   glBindVertexArray(quadVAO);

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int TentacleMaterial = 2;
+// A pass that sets no material.
+constexpr int NoMaterial = -1;
 constexpr int BoxMaterial = 11;
 const glm::vec3 UpAxis(0.0f, 1.0f, 0.0f);
 
@@ -110,6 +112,46 @@ std::vector<InView<Obstacle>> nearestFirst(const std::vector<Obstacle>& obstacle
   return ordered;
 }
 
+// How one pass draws a kind of obstacle: the frame's model stack, whether to skip those out of
+// view, the pass, its program (bound by the caller unless drawing shadows) and the material to
+// restore after a box frame, if the pass sets one.
+struct ObstaclePass {
+  const std::shared_ptr<MatrixStack>& Model;
+  bool cull;
+  Pass mode;
+  const std::shared_ptr<Program>& prog;
+  int material;
+};
+
+// The loop the rock and tentacle draws share: every obstacle in view, nearest first, with the
+// mesh its distance calls for, placed by place(model stack, obstacle) and drawn in the pass;
+// in the lit pass, its box as a wire frame while the player asks for boxes.
+template <typename Obstacle, typename Place>
+void drawEachInView(Application& app, const std::vector<Obstacle>& obstacles,
+                    const DetailLevels& levels, const ObstaclePass& pass, Place place) {
+  const bool boxes = pass.mode == Pass::Lit && app.showBoxes && usable(app.simpleShader);
+  for (const auto& [obstacle, mesh] : nearestFirst(obstacles, app.camera, pass.cull, levels)) {
+    pass.Model->pushMatrix();
+    pass.Model->loadIdentity();
+    place(*pass.Model, *obstacle);
+    if (pass.mode == Pass::Shadow) {
+      app.shadowMap.drawShape(pass.Model->topMatrix(), *mesh);
+    } else {
+      app.setModel(pass.prog, pass.Model);
+      (*mesh)->draw(pass.prog, false);
+    }
+    pass.Model->popMatrix();
+    if (boxes) {
+      app.simpleShader->bind();
+      drawBoxFrame(app, pass.Model, *obstacle->aabb);
+      pass.prog->bind();
+      if (pass.material != NoMaterial) {
+        app.setMaterial(pass.material, pass.prog);
+      }
+    }
+  }
+}
+
 std::shared_ptr<Shape> loadFarShape(const std::string& path, float cellSize) {
   std::vector<ObjShape> shapes;
   std::vector<tinyobj::material_t> materials;
@@ -141,14 +183,6 @@ void Application::initFarShapes(const std::string& resourceDir) {
 }
 
 void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, Pass mode) {
-  const double now = glfwGetTime();
-  if (mode == Pass::Lit && tentacleShape != nullptr) {
-    // Seen or not, and drawn or not, every tentacle's box follows its stance, so steering
-    // always uses the current one.
-    for (Dummy& d : *dummyManager.getDummies()) {
-      d.updateBounds(tentacleShape.get(), now);
-    }
-  }
   const std::shared_ptr<Program>& prog = mode == Pass::Outline ? outlineShader : simpleShader;
   if (tentacleShape == nullptr || Model == nullptr || (mode != Pass::Shadow && !usable(prog))) {
     return;
@@ -156,8 +190,9 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
   if (mode != Pass::Shadow) {
     prog->bind();
   }
-  if (mode == Pass::Lit) {
-    setMaterial(TentacleMaterial, prog);
+  const int material = mode == Pass::Lit ? TentacleMaterial : NoMaterial;
+  if (material != NoMaterial) {
+    setMaterial(material, prog);
   }
   const DetailLevels levels =
       mode == Pass::Shadow
@@ -166,26 +201,14 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
                          standInDistance(TentacleFar.fromDistance, renderScale),
                          tentacleDistantShape,
                          standInDistance(TentacleDistant.fromDistance, renderScale)};
-  const auto inView = nearestFirst(*dummyManager.getDummies(), camera, cull, levels);
-  for (const auto& [d, mesh] : inView) {
-    const TentaclePose pose = tentaclePose(d->phase, now);
-    Model->pushMatrix();
-    Model->loadIdentity();
-    Model->translate(glm::vec3(d->position.x, pose.lift, d->position.y));
-    Model->scale(glm::vec3(pose.girth, TentacleHeightScale, pose.girth));
-    Model->rotate(pose.twist, UpAxis);
-    if (mode == Pass::Shadow) {
-      shadowMap.drawShape(Model->topMatrix(), *mesh);
-    } else {
-      setModel(prog, Model);
-      (*mesh)->draw(prog, false);
-    }
-    Model->popMatrix();
-    if (mode == Pass::Lit && showBoxes) {
-      drawBoxFrame(*this, Model, *d->aabb);
-      setMaterial(TentacleMaterial, prog);
-    }
-  }
+  const double now = worldClock.seconds();
+  drawEachInView(*this, *dummyManager.getDummies(), levels, {Model, cull, mode, prog, material},
+                 [now](MatrixStack& M, const Dummy& d) {
+                   const TentaclePose pose = tentaclePose(d.phase, now);
+                   M.translate(glm::vec3(d.position.x, pose.lift, d.position.y));
+                   M.scale(glm::vec3(pose.girth, TentacleHeightScale, pose.girth));
+                   M.rotate(pose.twist, UpAxis);
+                 });
   if (mode != Pass::Shadow) {
     prog->unbind();
   }
@@ -197,7 +220,6 @@ void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass 
     return;
   }
   const bool textured = mode == Pass::Lit && rockTexture != nullptr;
-  const bool boxes = mode == Pass::Lit && showBoxes && usable(simpleShader);
   if (mode != Pass::Shadow) {
     prog->bind();
   }
@@ -209,25 +231,11 @@ void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass 
           ? shadowLevels(rockShape, rockFarShape, rockDistantShape, RockDistant)
           : DetailLevels{rockShape, rockFarShape, standInDistance(RockFar.fromDistance, renderScale),
                          rockDistantShape, standInDistance(RockDistant.fromDistance, renderScale)};
-  const auto inView = nearestFirst(*rockManager.getRocks(), camera, cull, levels);
-  for (const auto& [rock, mesh] : inView) {
-    Model->pushMatrix();
-    Model->loadIdentity();
-    Model->translate(glm::vec3(rock->position.x, 0.0f, rock->position.y));
-    Model->rotate(rock->rotation, UpAxis);
-    if (mode == Pass::Shadow) {
-      shadowMap.drawShape(Model->topMatrix(), *mesh);
-    } else {
-      setModel(prog, Model);
-      (*mesh)->draw(prog, false);
-    }
-    Model->popMatrix();
-    if (boxes) {
-      simpleShader->bind();
-      drawBoxFrame(*this, Model, *rock->aabb);
-      prog->bind();
-    }
-  }
+  drawEachInView(*this, *rockManager.getRocks(), levels, {Model, cull, mode, prog, NoMaterial},
+                 [](MatrixStack& M, const Rock& rock) {
+                   M.translate(glm::vec3(rock.position.x, 0.0f, rock.position.y));
+                   M.rotate(rock.rotation, UpAxis);
+                 });
   if (textured) {
     rockTexture->unbind();
   }

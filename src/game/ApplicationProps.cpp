@@ -87,7 +87,7 @@ glm::mat4 boatRotation(float tiltX, float tiltZ, float angleDegrees) {
 
 glm::mat4 Application::boatRotationNow() const {
   // The hull leans with the sea's slope under it.
-  const SwellSample sea = sampleSwellAround(boatPos);
+  const SwellSample sea = sampleSwellAround(boatPos, worldClock.seconds());
   return boatRotation(sea.leanAboutX(), sea.leanAboutZ(), boatAngle);
 }
 
@@ -182,12 +182,6 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
   prog->unbind();
 }
 
-void Application::drawGhost(const glm::mat4& P, const glm::mat4& View) {
-  if (ghostSails()) {
-    drawGhostAt(bestRun.poseAt(raceSeconds), P, View);
-  }
-}
-
 void Application::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View) {
   if (boatParts.empty() || !usable(ghostShader)) {
     return;
@@ -227,8 +221,7 @@ void Application::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const gl
 void Application::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass) {
   const bool depth = pass == Pass::Shadow;
   const bool outline = pass == Pass::Outline;
-  // The goal follows the drawn tower, so it is written even when the model is missing.
-  lighthousePos = lighthouseWorldPosition(glm::vec3(x, 0.0f, z));
+  const glm::vec3 place = lighthouseWorldPosition(glm::vec3(x, 0.0f, z));
   const std::shared_ptr<Program>& prog = outline ? outlineShader : lighthouseShader;
   if (!lighthouseShape || (!depth && !usable(prog))) {
     return;
@@ -242,7 +235,7 @@ void Application::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> 
   }
   Model->pushMatrix();
   Model->loadIdentity();
-  Model->translate(lighthousePos);
+  Model->translate(place);
   Model->rotate(3.141592f, glm::vec3(0.0f, 1.0f, 0.0f));
   Model->scale(glm::vec3(0.5f, 0.5f, 0.5f));
   if (depth) {

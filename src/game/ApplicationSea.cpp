@@ -22,16 +22,19 @@ void Application::initShadowMap() {
 }
 
 void Application::renderDepthPass() {
+  // Only the race draws a scene that reads the map; the text screens would pay for it unseen.
+  if (gameState == Playing) {
+    drawShadowCasters();
+  }
+}
+
+void Application::drawShadowCasters() {
   auto Model = std::make_shared<MatrixStack>();
   int width = 0;
   int height = 0;
   glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
   // A minimised window has nothing to shade, and a map that was never made cannot be drawn into.
   if (width <= 0 || height <= 0 || shadowMap.depthMapFBO == 0) {
-    return;
-  }
-  // Only the race draws a scene that reads the map; the text screens would pay for it unseen.
-  if (gameState != Playing) {
     return;
   }
   // The map keeps the size of the last real resize, which is the size to draw at.

@@ -75,7 +75,7 @@ Application::Application() {
   musicEngine = sound::createSoundDevice();
   ambienceEngine = sound::createSoundDevice();
   effectsEngine = sound::createSoundDevice();
-  lastLightningTime = glfwGetTime();
+  dummyManager.setClock([this] { return worldClock.seconds(); });
 }
 
 Application::~Application() {
@@ -159,9 +159,6 @@ void Application::initGeom(const std::string& resourceDir) {
     boatParts.push_back(uploadShape(part));
   }
   boatShadowShape = uploadShadowStandIn(TOshapes, BoatShadowCell);
-
-  lighthouseCell = glm::vec3(50.0f, 0.0f, 95.0f);
-  lighthousePos = lighthouseWorldPosition(lighthouseCell);
 }
 
 void Application::init(const std::string& resourceDir) {
@@ -172,12 +169,13 @@ void Application::init(const std::string& resourceDir) {
   glCullFace(GL_BACK);
   initShaders(resourceDir);
 
-  // The course's sequence places the rocks now and each run's tentacles after them.
+  // The course's sequence places the rocks now and every run's tentacles after them.
   startCourse(course);
   std::memset(grid, '-', sizeof grid);
   bvh = std::make_shared<BVHTree>();
   rockManager.setBVH(bvh);
   rockManager.spawnAll(rockShape);
+  markCourseRunStart();
   // A new tentacle's first box comes from the cube; its first drawing gives it the tentacle's.
   dummyManager.setBVH(bvh);
   dummyManager.spawnAll(cubeShape);
@@ -245,11 +243,14 @@ void Application::resetGame(int height, int width) {
 
   timeLeft = timeLimit;
   raceSeconds = 0.0;
+  restartWorld();
   fastModeThisRun = fastMode;
   recording.clear();
   recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
-  // Rocks stay for the whole session; every run after the first gets new tentacles.
+  // Rocks stay for the whole session; every run after the first gets its tentacles anew, the
+  // same as the first run's.
   if (!firstReset) {
+    rewindCourseToRunStart();
     dummyManager.spawnAll(cubeShape);
   }
   firstReset = false;

@@ -45,7 +45,9 @@ StormLight Application::stormLight(const glm::vec3& eye) const {
 float Application::bowSpray() const {
   const glm::vec3 bow = bowOf(boatPos, boatDir);
   const glm::vec3 halfBase = 0.5f * SpraySlopeBase * boatDir;
-  const float slope = (waveHeight(bow + halfBase) - waveHeight(bow - halfBase)) / SpraySlopeBase;
+  const double seconds = worldClock.seconds();
+  const float slope =
+      (waveHeight(bow + halfBase, seconds) - waveHeight(bow - halfBase, seconds)) / SpraySlopeBase;
   const float climb = std::max(boatSpeed, 0.0f) * slope;
   return std::clamp((climb - SprayClimbStart) / (SprayClimbFull - SprayClimbStart), 0.0f, 1.0f);
 }
@@ -70,7 +72,7 @@ void Application::drawRain(const glm::mat4& P, const glm::mat4& View, const Stor
   frame.projection = P;
   frame.view = View;
   frame.eye = camera.getEye();
-  frame.time = static_cast<float>(glfwGetTime());
+  frame.time = static_cast<float>(worldClock.seconds());
   frame.flash = light.flash;
   frame.bow = bowOf(boatPos, boatDir);
   frame.spray = bowSpray();

@@ -33,40 +33,40 @@ constexpr float CollisionStingVolume = 0.5f;
 }  // namespace
 
 void Application::update(float dt) {
-  if (gameState != Playing) {
+  // A paused race holds the world clock, and with it the sea, the tentacles and the storm.
+  if (gameState != Playing || paused || !std::isfinite(dt) || dt <= 0.0f) {
     return;
   }
-  if (paused) {
-    // The schedule runs on the wall clock; moving its mark on keeps the next strike as far
-    // away as it was when the race stopped.
-    lastLightningTime += static_cast<double>(dt);
-    return;
-  }
-  if (std::isfinite(dt) && dt > 0.0f) {
-    // A long frame is cut into equal steps no longer than a 60 Hz frame, so nothing moves
-    // further between two contact tests than it does at 60 frames a second.
-    const int steps = static_cast<int>(std::ceil(dt / MaxSimulationStep));
-    const float step = dt / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-      simulateStep(step);
-      lightning1.update(step);
-      if (lightning1.getLifetime() <= 0.0f) {
-        lightning2.update(step);
-      }
+  // A stall of the machine passes like a pause rather than sailing the boat blind.
+  const float simulated = std::min(dt, MaxFrameSimulation);
+  // A long frame is cut into equal steps no longer than a 60 Hz frame, so nothing moves
+  // further between two contact tests than it does at 60 frames a second.
+  const int steps = static_cast<int>(std::ceil(simulated / MaxSimulationStep));
+  const float step = simulated / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    worldClock.advance(static_cast<double>(step));
+    simulateStep(step);
+    lightning1.update(step);
+    if (lightning1.getLifetime() <= 0.0f) {
+      lightning2.update(step);
     }
+    // After the fade, so a pair struck now is drawn at full strength.
+    scheduleLightning();
   }
-  // After the fade, so a pair struck now is drawn at full strength in the next frame.
-  scheduleLightning();
 }
 
 void Application::simulateStep(float dt) {
+  if (tentacleShape != nullptr) {
+    // Every tentacle's box follows its stance, so the steering always uses the current one.
+    dummyManager.refreshBounds(tentacleShape.get());
+  }
   if (!won && !gameOver) {
     moveBoat(dt);
     const glm::vec3 newCamPos = boatPos;
     const glm::vec3 oldCamPos = camera.getEye() + CameraDistance * boatDir;
     const float followFactor = 1.0f - std::exp(-CameraFollowRate * dt);
     const glm::vec3 camLag = glm::mix(oldCamPos, newCamPos, followFactor);
-    camera.follow(camLag, boatDir);
+    camera.follow(camLag, boatDir, worldClock.seconds());
     raceSeconds += static_cast<double>(dt);
     fastModeThisRun = fastModeThisRun || fastMode;
     recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
@@ -94,8 +94,15 @@ void Application::simulateStep(float dt) {
   }
 }
 
+void Application::restartWorld() {
+  worldClock.restart();
+  // The storm is already raging when a run starts: the first pair strikes at its first step.
+  lastLightningTime = -LightningInterval;
+  startStorm(course);
+}
+
 void Application::scheduleLightning() {
-  const double now = glfwGetTime();
+  const double now = worldClock.seconds();
   if (now - lastLightningTime < LightningInterval) {
     return;
   }
@@ -108,8 +115,8 @@ void Application::scheduleLightning() {
     const glm::vec3 end(start.x + s2, 0.0f, start.z + s1);
     bolt->strike(start, end, camera.getEye());
   }
-  // Advancing by the interval keeps the beat steady; after a stall the beat starts afresh
-  // instead of striking pair after pair to catch up.
+  // Advancing by the interval keeps the beat steady; a mark left far behind the clock starts
+  // the beat afresh instead of striking pair after pair to catch up.
   lastLightningTime += LightningInterval;
   if (now - lastLightningTime >= LightningInterval) {
     lastLightningTime = now;
@@ -154,7 +161,7 @@ void Application::moveBoat(float dt) {
     boatSpeed = -maxSpeed;
   }
 
-  const SwellSample sea = sampleSwellAround(boatPos);
+  const SwellSample sea = sampleSwellAround(boatPos, worldClock.seconds());
   // The swell pushes the boat down its slope, even at rest.
   const glm::vec3 drift =
       dt * SwellPushPerSecond * glm::vec3(-sea.leanAboutZ(), 0.0f, -sea.leanAboutX());

@@ -38,19 +38,19 @@ void Camera::mouseLook(float dx, float dy) {
   updateView();
 }
 
-void Camera::follow(const glm::vec3& camLag, const glm::vec3& dir) {
+void Camera::follow(const glm::vec3& camLag, const glm::vec3& dir, double seconds) {
   eye.x = camLag.x - 5.0f * dir.x;
   eye.z = camLag.z - 5.0f * dir.z;
   lookAtPoint.x = camLag.x;
   lookAtPoint.z = camLag.z;
   viewDir = dir;
   updateRight();
-  tiltToWaves(camLag);
+  tiltToWaves(camLag, seconds);
   updateView();
 }
 
-void Camera::tiltToWaves(const glm::vec3& c) {
-  const SwellSample h = sampleSwellAround(c);
+void Camera::tiltToWaves(const glm::vec3& c, double seconds) {
+  const SwellSample h = sampleSwellAround(c, seconds);
   const glm::vec3 xVec =
       (c + glm::vec3(1.0f, 0.5f * h.posX, 0.0f)) - (c + glm::vec3(-1.0f, 0.5f * h.negX, 0.0f));
   const glm::vec3 zVec =

@@ -17,8 +17,9 @@ class Camera {
 
   void reset();
   void mouseLook(float dx, float dy);
-  void follow(const glm::vec3& camLag, const glm::vec3& dir);
-  void tiltToWaves(const glm::vec3& camLag);
+  // Trails camLag along dir and tilts with the swell at the world clock's seconds.
+  void follow(const glm::vec3& camLag, const glm::vec3& dir, double seconds);
+  void tiltToWaves(const glm::vec3& camLag, double seconds);
   void updateViewDir();
   void updateRight();
   void updateView();

@@ -1,4 +1,4 @@
-// One turn of the frame loop, shared by the game and the frame benchmark.
+// One turn of the frame loop, shared by the game, its benchmark, the scene capture and the tests.
 #include "platform/FrameLoop.h"
 
 #include <cstdio>
@@ -14,12 +14,25 @@ FrameLoop::FrameLoop(Application& game, GLFWwindow* gameWindow, Options loopOpti
       statsStart(lastTime) {}
 
 FrameTimes FrameLoop::runFrame() {
-  const double frameStart = glfwGetTime();
+  drawFrame();
+  return finishFrame();
+}
+
+FrameTimes FrameLoop::runFrame(float simulatedSeconds) {
+  drawFrame();
+  return finishFrame(simulatedSeconds);
+}
+
+void FrameLoop::drawFrame() {
+  frameStart = glfwGetTime();
   application.renderDepthPass();
   application.render();
   // The frame is finished before the swap so that its working time, which decides the scene's
   // resolution, leaves out any wait for the display's refresh.
   glFinish();
+}
+
+FrameTimes FrameLoop::finishFrame(std::optional<float> simulatedSeconds) {
   const double currentTime = glfwGetTime();
   const FrameTimes times{currentTime - lastTime, currentTime - frameStart};
 
@@ -31,17 +44,34 @@ FrameTimes FrameLoop::runFrame() {
     }
     frameCount = 0;
     statsStart += FrameStatsWindow;
+    // After a stall the next window starts now: the windows the stall swallowed have no frames
+    // to report.
+    if (currentTime - statsStart >= FrameStatsWindow) {
+      statsStart = currentTime;
+    }
   }
 
   glfwSwapBuffers(window);
-  glfwPollEvents();
-  application.pollGamepad();
-
-  application.update(static_cast<float>(times.frameSeconds));
-  *deltaTime = times.frameSeconds;
+  advance(simulatedSeconds.value_or(static_cast<float>(times.frameSeconds)));
   if (options.adaptResolution) {
     application.adaptRenderScale(times.drawingSeconds);
   }
   lastTime = currentTime;
   return times;
+}
+
+void FrameLoop::runUndrawnFrame(float simulatedSeconds) {
+  advance(simulatedSeconds);
+  lastTime = glfwGetTime();
+}
+
+void FrameLoop::advance(float simulatedSeconds) {
+  if (options.pollEvents) {
+    glfwPollEvents();
+  }
+  if (options.pollGamepad) {
+    application.pollGamepad();
+  }
+  application.update(simulatedSeconds);
+  *deltaTime = static_cast<double>(simulatedSeconds);
 }

@@ -2,9 +2,11 @@
 
 // The game's frame loop, one frame at a time: shadow pass, scene, the frame finished before the
 // swap, the frames-per-second line, swap, events, gamepad, simulation step and the scene's
-// resolution judged on the frame's working time. The game runs it until its window closes and
-// the frame benchmark runs the very same frames, so what the benchmark times is what a player
-// gets.
+// resolution judged on the frame's working time. The game runs it until its window closes; the
+// frame benchmark, the scene capture and the tests' game runners run the very same frames, with
+// options for what a tool leaves out, so what they time, picture and test is what a player gets.
+
+#include <optional>
 
 class Application;
 struct GLFWwindow;
@@ -25,17 +27,34 @@ class FrameLoop {
     bool printFrameStats = true;
     // Slow race frames make the scene coarser; off pins it at its present resolution.
     bool adaptResolution = true;
+    // A tool that delivers its own keys may leave the window's events or the gamepad unread.
+    bool pollEvents = true;
+    bool pollGamepad = true;
   };
 
   FrameLoop(Application& game, GLFWwindow* window, Options options);
 
+  // A whole frame that simulates the time it took.
   FrameTimes runFrame();
+  // A whole frame that simulates the given seconds, whatever it took: a tool's frame.
+  FrameTimes runFrame(float simulatedSeconds);
+  // The two halves of a frame, for a tool that reads the finished picture before the swap: the
+  // drawing, then the rest, simulating the given seconds or, without them, the time it took.
+  void drawFrame();
+  FrameTimes finishFrame(std::optional<float> simulatedSeconds = std::nullopt);
+  // A frame that draws nothing: events, gamepad and the simulation of the given seconds, for a
+  // tool that steps through time faster than it could draw it.
+  void runUndrawnFrame(float simulatedSeconds);
 
  private:
+  // Events, gamepad, then the simulation.
+  void advance(float simulatedSeconds);
+
   Application& application;
   GLFWwindow* window;
   Options options;
   double lastTime;
   double statsStart;
+  double frameStart = 0.0;
   int frameCount = 0;
 };

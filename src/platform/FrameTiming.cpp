@@ -6,9 +6,11 @@
 const std::shared_ptr<double> deltaTime = std::make_shared<double>(0.0);
 
 std::string frameStatsLine(int frameCount) {
-  const float frameTimeMs = 3000.0f / static_cast<float>(frameCount);
+  const float frameTimeMs =
+      static_cast<float>(1000.0 * FrameStatsWindow) / static_cast<float>(frameCount);
+  const int framesPerSecond = static_cast<int>(frameCount / FrameStatsWindow);
   char line[96];
-  std::snprintf(line, sizeof line, "FPS: %d\tFrame time: %f\n", frameCount / 3,
+  std::snprintf(line, sizeof line, "FPS: %d\tFrame time: %f\n", framesPerSecond,
                 static_cast<double>(frameTimeMs));
   return line;
 }

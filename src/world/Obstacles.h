@@ -3,8 +3,11 @@
 // The obstacle field: the world grid, the rock and tentacle records with their collision boxes,
 // and the two owners that place them, move the tentacles and test them against the boat.
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -59,7 +62,8 @@ struct Dummy {
   float phase = 0.0f;
   float speed = 5.0f;
   glm::vec2 direction{0.0f};
-  double lastTurnTime = 0.0;
+  // When it last turned back, on the manager's clock; a new tentacle may turn at once.
+  double lastTurnTime = -std::numeric_limits<double>::infinity();
   // Shared with every copy of the record, so the drawing's refresh reaches the steering.
   std::shared_ptr<AABB> aabb = std::make_shared<AABB>();
 
@@ -92,17 +96,20 @@ class DummyManager {
   static constexpr double TurnCooldown = 1.0;
   static constexpr float StepBack = 1.0f;
 
-  // The clock that times turns and the bobbing of new tentacles' boxes; GLFW's by default.
-  using Clock = double (*)();
+  // The clock that times turns and the stance of the tentacles' boxes: the game gives its world
+  // clock; until then a clock standing at zero.
+  using Clock = std::function<double()>;
 
   DummyManager(char* grid, int gridSize);
   void setBVH(std::shared_ptr<BVHTree> tree) { bvh = std::move(tree); }
-  void setClock(Clock c) { clock = c; }
+  void setClock(Clock c) { clock = std::move(c); }
 
   // Places one tentacle; false at the cap or when the grid has no open cell.
   bool spawn(const std::shared_ptr<Shape>& mesh);
   // Replaces every tentacle with a new set.
   void spawnAll(const std::shared_ptr<Shape>& mesh);
+  // Gives every tentacle the box of the mesh at its stance now.
+  void refreshBounds(const Shape* mesh);
   // One frame: true when a tentacle touches the boat (never with noCollision); that one stays
   // where it is, the others steer and move.
   bool update(float dt, float boatX, float boatZ, bool noCollision);

@@ -16,6 +16,11 @@ std::mt19937& courseGenerator() {
   return instance;
 }
 
+std::mt19937& courseRunStart() {
+  static std::mt19937 instance = courseGenerator();
+  return instance;
+}
+
 int drawInt(std::mt19937& generator, int a, int b) {
   return std::uniform_int_distribution<int>(a, b)(generator);
 }
@@ -35,9 +40,21 @@ void startCourse(int course) {
   courseGenerator() = std::mt19937(static_cast<unsigned int>(course));
 }
 
+void markCourseRunStart() { courseRunStart() = courseGenerator(); }
+
+void rewindCourseToRunStart() { courseGenerator() = courseRunStart(); }
+
 int courseInt(int a, int b) { return drawInt(courseGenerator(), a, b); }
 
 float courseFloat(float a, float b) { return drawFloat(courseGenerator(), a, b); }
+
+void startStorm(int course) {
+  // A second word keeps the storm's sequence apart from the course's, which starts from the
+  // course number alone.
+  constexpr unsigned int StormWord = 0x5707;
+  std::seed_seq seeds{static_cast<unsigned int>(course), StormWord};
+  stormGenerator() = std::mt19937(seeds);
+}
 
 void replayRandomSequence(unsigned int sequenceStart) {
   stormGenerator() = std::mt19937(sequenceStart);

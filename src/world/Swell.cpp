@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include <GLFW/glfw3.h>
-
 namespace {
 // Degrees of lean for each radian of the sample's slope angle.
 constexpr float LeanPerRadian = 50.0f;
@@ -21,18 +19,14 @@ float waveHeightAt(const glm::vec3& p, double firstTermTime, double secondTermTi
   return 0.5f * swell::Amplitude * (std::sin(alongB) + std::cos(alongA));
 }
 
-float waveHeight(const glm::vec3& p) {
-  const double firstTermTime = glfwGetTime();
-  const double secondTermTime = glfwGetTime();
-  return waveHeightAt(p, firstTermTime, secondTermTime);
-}
+float waveHeight(const glm::vec3& p, double seconds) { return waveHeightAt(p, seconds, seconds); }
 
-SwellSample sampleSwellAround(const glm::vec3& p) {
+SwellSample sampleSwellAround(const glm::vec3& p, double seconds) {
   SwellSample sample{};
-  sample.posZ = waveHeight(p + glm::vec3(0.0f, 0.0f, 1.0f));
-  sample.negZ = waveHeight(p + glm::vec3(0.0f, 0.0f, -1.0f));
-  sample.posX = waveHeight(p + glm::vec3(1.0f, 0.0f, 0.0f));
-  sample.negX = waveHeight(p + glm::vec3(-1.0f, 0.0f, 0.0f));
+  sample.posZ = waveHeight(p + glm::vec3(0.0f, 0.0f, 1.0f), seconds);
+  sample.negZ = waveHeight(p + glm::vec3(0.0f, 0.0f, -1.0f), seconds);
+  sample.posX = waveHeight(p + glm::vec3(1.0f, 0.0f, 0.0f), seconds);
+  sample.negX = waveHeight(p + glm::vec3(-1.0f, 0.0f, 0.0f), seconds);
   return sample;
 }
 

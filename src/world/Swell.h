@@ -1,7 +1,7 @@
 #pragma once
 
-// The one swell of the sea: its constants, its height at a point and the four-point sample the
-// boat and the camera lean with. The boat, the chase camera, the boat's draw and the wave
+// The one swell of the sea: its constants, its height at a point and time of the world clock
+// (`WorldClock.h`), and the four-point sample the boat and the camera lean with. The boat, the chase camera, the boat's draw and the wave
 // program's uniforms all take it from here.
 
 #include <glm/glm.hpp>
@@ -24,12 +24,12 @@ constexpr float CyclesPerSecond = 0.25f;
 
 }  // namespace swell
 
-// The sea height at p's x and z at the current clock time; p.y is ignored.
-float waveHeight(const glm::vec3& p);
+// The sea height at p's x and z at the given time of the world clock; p.y is ignored.
+float waveHeight(const glm::vec3& p, double seconds);
 // The same swell at chosen times, one for each of its two wave trains.
 float waveHeightAt(const glm::vec3& p, double firstTermTime, double secondTermTime);
 
-// The sea heights one unit away from a point along the world axes, taken now.
+// The sea heights one unit away from a point along the world axes, at one time.
 struct SwellSample {
   float posZ;
   float negZ;
@@ -43,4 +43,4 @@ struct SwellSample {
   // The height the hull rides at: the mean of the four samples.
   float meanHeight() const;
 };
-SwellSample sampleSwellAround(const glm::vec3& p);
+SwellSample sampleSwellAround(const glm::vec3& p, double seconds);

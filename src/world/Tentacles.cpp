@@ -3,9 +3,6 @@
 #include <cmath>
 
 #include "gl/Shape.h"
-
-#include <GLFW/glfw3.h>
-
 #include "physics/BVHTree.h"
 #include "world/Obstacles.h"
 
@@ -26,7 +23,7 @@ DummyManager::DummyManager(char* grid_in, int gridSize_in)
     : grid(grid_in),
       gridSize(gridSize_in),
       dummies(std::make_shared<std::vector<Dummy>>()),
-      clock(glfwGetTime) {}
+      clock([] { return 0.0; }) {}
 
 bool DummyManager::spawn(const std::shared_ptr<Shape>& mesh) {
   if (dummies->size() >= MaxTentacles) {
@@ -53,6 +50,13 @@ void DummyManager::spawnAll(const std::shared_ptr<Shape>& mesh) {
   dummies->clear();
   for (size_t i = 0; i < MaxTentacles; ++i) {
     spawn(mesh);
+  }
+}
+
+void DummyManager::refreshBounds(const Shape* mesh) {
+  const double now = clock();
+  for (Dummy& d : *dummies) {
+    d.updateBounds(mesh, now);
   }
 }
 

@@ -96,14 +96,14 @@ TEST_F(BoatPhysics, TheArenaEdgeStopsTheBoat) {
 }
 
 TEST_F(BoatPhysics, TheSwellPushesAStillBoatDownhillAtARate) {
-  // The clock keeps running between the samples taken here and those moveBoat takes, so the
-  // tolerances allow for a few milliseconds of a busy machine.
+  // Every move starts with the world clock at zero; the tolerances allow for a float's rounding
+  // of the sea's slope.
   constexpr float ClockSlack = 3e-3f;
 
   // At x = 0, z = 15 and t = 0 both wave terms are at a crest or trough: no slope, no drift.
   app->boatSpeed = 0.0f;
   app->boatPos = glm::vec3(0.0f, 1.0f, 15.0f);
-  glfwSetTime(0.0);
+  app->worldClock.restart();
   app->moveBoat(Frame);
   EXPECT_NEAR(app->boatPos.x, 0.0f, ClockSlack);
   EXPECT_NEAR(app->boatPos.z, 15.0f, ClockSlack);
@@ -115,7 +115,7 @@ TEST_F(BoatPhysics, TheSwellPushesAStillBoatDownhillAtARate) {
   for (const float dt : {Frame, 0.002f, Frame / 2.0f}) {
     app->boatSpeed = 0.0f;
     app->boatPos = origin;
-    glfwSetTime(0.0);
+    app->worldClock.restart();
     app->moveBoat(dt);
     const glm::vec2 moved(app->boatPos.x, app->boatPos.z);
     if (dt == Frame) {
@@ -222,7 +222,7 @@ TEST_F(BoatPhysics, SprayFliesWhereTheBowDrivesFastUpTheFaceOfASwell) {
     app->boatDir = c.heading;
     app->boatSpeed = c.speed;
     app->boatPos = -1.4f * c.heading;
-    glfwSetTime(0.0);
+    app->worldClock.restart();
     const float spray = app->bowSpray();
     EXPECT_GE(spray, c.least) << c.name;
     EXPECT_LE(spray, c.most) << c.name;

@@ -23,8 +23,7 @@ TEST_F(CameraTest, WaveHeightFollowsTheClockAndIgnoresHeight) {
   for (const auto& c : cases) {
     EXPECT_NEAR(waveHeightAt(c.point, c.time, c.time), c.height, 1e-5f) << c.time;
   }
-  glfwSetTime(2.0);
-  EXPECT_NEAR(waveHeight(glm::vec3(0.0f)), -0.75f, 0.05f) << "the live swell reads the clock";
+  EXPECT_NEAR(waveHeight(glm::vec3(0.0f), 2.0), -0.75f, 1e-5f) << "both trains at one time";
 }
 
 TEST_F(CameraTest, ResetPlacesTheCameraBehindTheStart) {
@@ -65,15 +64,14 @@ TEST_F(CameraTest, ALongFrameDoesNotFlingTheCameraPastTheBoat) {
 TEST_F(CameraTest, TiltFollowsTheSwellUnderTheCamera) {
   Camera camera;
   const glm::vec3 c(30.0f, 0.0f, -40.0f);
-  glfwSetTime(3.0);
-  const float hF = waveHeight(c + glm::vec3(0, 0, 1));
-  const float hB = waveHeight(c + glm::vec3(0, 0, -1));
-  const float hR = waveHeight(c + glm::vec3(1, 0, 0));
-  const float hL = waveHeight(c + glm::vec3(-1, 0, 0));
-  camera.tiltToWaves(c);
+  const double t = 3.0;
+  const float hF = waveHeight(c + glm::vec3(0, 0, 1), t);
+  const float hB = waveHeight(c + glm::vec3(0, 0, -1), t);
+  const float hR = waveHeight(c + glm::vec3(1, 0, 0), t);
+  const float hL = waveHeight(c + glm::vec3(-1, 0, 0), t);
+  camera.tiltToWaves(c, t);
   const glm::vec3 expected =
       glm::cross(glm::vec3(2.0f, 0.5f * (hR - hL), 0.0f), glm::vec3(0.0f, 0.5f * (hB - hF), -2.0f));
-  // The clock runs on between the samples here and those tiltToWaves takes.
   EXPECT_NEAR(camera.up.x, expected.x, 1e-2f);
   EXPECT_NEAR(camera.up.z, expected.z, 1e-2f);
   EXPECT_EQ(camera.up.y, 4.0f);

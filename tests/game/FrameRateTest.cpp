@@ -19,14 +19,12 @@ struct Outcome {
 
 // A point where the swell slopes under the boat, so a still boat drifts.
 const glm::vec3 SlopedStart(0.0f, 1.0f, 0.0f);
-constexpr double StartClock = 10.0;
 
 }  // namespace
 
 class FrameRate : public GameTest {
  protected:
-  // One second of play from the same start at `rate` updates a second, the clock advancing
-  // with the updates as the frame loop's does.
+  // One second of play from the same start at `rate` updates a second.
   Outcome playOneSecond(int rate, bool accelerate, bool turn) {
     app->resetGame(810, 1080);
     app->gameState = Playing;
@@ -36,11 +34,10 @@ class FrameRate : public GameTest {
     app->keyA = turn;
     app->lightning1.strike(glm::vec3(0.0f, 100.0f, 50.0f), glm::vec3(10.0f, 0.0f, 60.0f),
                            app->camera.eye);
-    glfwSetTime(StartClock);
-    app->lastLightningTime = StartClock;
+    // No new pair during the second: the struck bolt's fade is compared.
+    app->lastLightningTime = app->worldClock.seconds();
     const float dt = 1.0f / static_cast<float>(rate);
     for (int frame = 1; frame <= rate; ++frame) {
-      glfwSetTime(StartClock + static_cast<double>(frame) / rate);
       app->update(dt);
     }
     return {app->boatPos, app->camera.eye, app->boatSpeed, app->lightning1.getLifetime()};
@@ -116,16 +113,16 @@ TEST_F(FrameRate, ALongFrameCannotCarryTheBoatThroughAnObstacle) {
 TEST_F(FrameRate, AStallIsFollowedByOneStrikePairNotABurst) {
   startRun();
   const float frame = 1.0f / 60.0f;
-  // The game stood still for ten seconds (a dragged window, a debugger).
-  const double now = glfwGetTime();
-  app->lastLightningTime = now - 10.0;
+  // The game stood still for ten seconds (a dragged window, a debugger), long after the last
+  // strike.
+  app->lastLightningTime = app->worldClock.seconds() - 10.0;
   app->update(10.0f);
   EXPECT_FLOAT_EQ(app->lightning1.getLifetime(), 1.0f) << "a pair struck after the stall";
   for (int i = 0; i < 5; ++i) {
     app->update(frame);
     EXPECT_LT(app->lightning1.getLifetime(), 1.0f) << "no second pair in frame " << i;
   }
-  EXPECT_GT(app->lastLightningTime + static_cast<double>(2.2f), glfwGetTime())
+  EXPECT_GT(app->lastLightningTime + static_cast<double>(2.2f), app->worldClock.seconds())
       << "the next pair comes no later than one interval on";
-  EXPECT_LE(app->lastLightningTime, glfwGetTime());
+  EXPECT_LE(app->lastLightningTime, app->worldClock.seconds());
 }

@@ -18,11 +18,16 @@ void GameTest::SetUp() {
   app = new Application();
   app->windowManager = windowManager;
   app->resetGame(810, 1080);
-  app->lighthouseCell = glm::vec3(50.0f, 0.0f, 95.0f);
-  app->lighthousePos = lighthouseWorldPosition(app->lighthouseCell);
+  FrameLoop::Options options;
+  options.printFrameStats = false;
+  options.adaptResolution = false;
+  options.pollEvents = false;
+  options.pollGamepad = false;
+  loop = std::make_unique<FrameLoop>(*app, window, options);
 }
 
 void GameTest::TearDown() {
+  loop.reset();
   delete app;
   app = nullptr;
 }
@@ -36,7 +41,7 @@ void GameTest::startRun() {
 void GameTest::simulate(float seconds, float dt) {
   const int frames = static_cast<int>(seconds / dt + 0.5f);
   for (int i = 0; i < frames; ++i) {
-    app->update(dt);
+    loop->runUndrawnFrame(dt);
   }
 }
 

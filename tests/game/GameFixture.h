@@ -2,7 +2,10 @@
 
 // The fixture the game tests share, so each starts from a fresh run without repeating the
 // start-up steps.
+#include <memory>
+
 #include "game/Application.h"
+#include "platform/FrameLoop.h"
 #include "GLTestContext.h"
 
 // A fresh Application on the shared test window, placed at the start of a run in phase 3.
@@ -15,7 +18,7 @@ class GameTest : public GLTest {
 
   // Starts a run as Enter on the title screen does.
   void startRun();
-  // Runs update() for the given time in frames of dt seconds.
+  // Runs the frame loop's simulation for the given time in frames of dt seconds, undrawn.
   void simulate(float seconds, float dt);
   // The shadow map, the models and the shader programs, built as start-up builds them, with
   // start-up's console lines kept out of the test output.
@@ -24,5 +27,8 @@ class GameTest : public GLTest {
   void release(int key);
 
   Application* app = nullptr;
+  // The game's frame loop reading neither the window's events nor the gamepad: the tests
+  // deliver their keys themselves.
+  std::unique_ptr<FrameLoop> loop;
   GLFWwindow* window = nullptr;
 };

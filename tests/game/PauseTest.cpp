@@ -15,6 +15,7 @@ TEST_F(PauseTest, PauseHoldsTheRaceStillAndResumesExactly) {
   const glm::vec3 boat = app->boatPos;
   const glm::vec3 eye = app->camera.getEye();
   const double strikeMark = app->lastLightningTime;
+  const double worldSeconds = app->worldClock.seconds();
   const float lifetime = app->lightning1.getLifetime();
   const float musicLevel = app->musicEngine->getSoundVolume();
 
@@ -27,7 +28,8 @@ TEST_F(PauseTest, PauseHoldsTheRaceStillAndResumesExactly) {
   EXPECT_EQ(app->boatPos, boat);
   EXPECT_EQ(app->camera.getEye(), eye);
   EXPECT_EQ(app->lightning1.getLifetime(), lifetime);
-  EXPECT_NEAR(app->lastLightningTime - strikeMark, 3.0, 1e-6) << "the strikes wait too";
+  EXPECT_EQ(app->lastLightningTime, strikeMark) << "the strikes wait too";
+  EXPECT_EQ(app->worldClock.seconds(), worldSeconds) << "the world clock stands still";
 
   press(GLFW_KEY_P);
   EXPECT_FALSE(app->paused);

@@ -610,7 +610,7 @@ TEST_F(FrameTest, TheRacingTitleKeepsItsPlaceThroughAPauseAndAResize) {
   startGame();
   windowManager->setEventCallbacks(app.get());
   app->gameState = Playing;
-  app->lastLightningTime = glfwGetTime() + 1000.0;
+  app->lastLightningTime = app->worldClock.seconds() + 1000.0;
   ASSERT_TRUE(app->textRenderer.hasGlyphs());
   const auto titleInk = [&](int width, int height) {
     const Image image = renderFrame();
@@ -657,7 +657,7 @@ TEST_F(FrameTest, ThePausedSceneIsDimmedBehindTheSettingsList) {
   startGame();
   windowManager->setEventCallbacks(app.get());
   app->gameState = Playing;
-  app->lastLightningTime = glfwGetTime() + 1000.0;
+  app->lastLightningTime = app->worldClock.seconds() + 1000.0;
   // The lower right quarter: sea and sky only, clear of the list, the title and the timer.
   const auto sceneLight = [&]() {
     const Image image = renderFrame();
@@ -690,7 +690,7 @@ TEST_F(FrameTest, ThePausedSceneIsDimmedBehindTheSettingsList) {
 TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair) {
   startGame();
   app->gameState = Playing;
-  app->lastLightningTime = glfwGetTime() + 1000.0;
+  app->lastLightningTime = app->worldClock.seconds() + 1000.0;
   const glm::vec3 eye = app->camera.getEye();
   const glm::vec3 forward = glm::normalize(glm::vec3(app->camera.getViewDir().x, 0.0f,
                                                      app->camera.getViewDir().z));

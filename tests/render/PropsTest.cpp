@@ -384,9 +384,7 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
   GLboolean depthWrites = GL_FALSE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
   EXPECT_EQ(depthWrites, GL_TRUE);
-  if (prop == Prop::Lighthouse) {
-    EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 10.0f));
-  }
+  EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f)) << "drawing leaves the goal where it is";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

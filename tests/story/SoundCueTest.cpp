@@ -67,8 +67,6 @@ class SoundCues : public GameTest {
     app->musicEngine = &music;
     app->ambienceEngine = &ambience;
     app->effectsEngine = &effects;
-    // No strikes during these frames: they make no sound and would only cost time.
-    app->lastLightningTime = glfwGetTime() + 1000.0;
   }
 
   void clearCalls() {

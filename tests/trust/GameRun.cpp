@@ -12,7 +12,6 @@
 
 #include "CaptureOutput.h"
 #include "ScratchPlayerFolders.h"
-#include "platform/FrameTiming.h"
 
 void GameRun::SetUpTestSuite() {
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -33,6 +32,7 @@ void GameRun::TearDown() {
     std::fputs(printed.c_str(), stdout);
   }
   windowManager->setEventCallbacks(nullptr);
+  loop.reset();
   app.reset();
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glfwSetWindowShouldClose(window, GLFW_FALSE);
@@ -47,19 +47,15 @@ std::string GameRun::startGame(const std::string& resourceDir) {
   // Other test windows come and go beside this one; a scripted race must not pause when they
   // take the focus.
   glfwSetWindowFocusCallback(window, nullptr);
+  FrameLoop::Options options;
+  options.printFrameStats = false;
+  options.adaptResolution = false;
+  loop = std::make_unique<FrameLoop>(*app, window, options);
   const std::string printed = out.stop();
   return printed + errors.stop();
 }
 
-void GameRun::frame(float dt) {
-  app->renderDepthPass();
-  app->render();
-  glfwSwapBuffers(window);
-  glfwPollEvents();
-  app->pollGamepad();
-  app->update(dt);
-  *deltaTime = static_cast<double>(dt);
-}
+void GameRun::frame(float dt) { loop->runFrame(dt); }
 
 void GameRun::play(float seconds, int drawEvery, float dt) {
   const int steps = static_cast<int>(seconds / dt + 0.5f);
@@ -67,9 +63,7 @@ void GameRun::play(float seconds, int drawEvery, float dt) {
     if (i % drawEvery == 0) {
       frame(dt);
     } else {
-      glfwPollEvents();
-      app->update(dt);
-      *deltaTime = static_cast<double>(dt);
+      loop->runUndrawnFrame(dt);
     }
   }
 }

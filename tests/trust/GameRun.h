@@ -6,11 +6,13 @@
 #include <string>
 
 #include "game/Application.h"
+#include "platform/FrameLoop.h"
 #include "CaptureOutput.h"
 #include "GLTestContext.h"
 
 // The real game in the test window, started as its entry point starts it and stepped frame by
-// frame through the entry point's loop, with keys delivered as GLFW delivers them.
+// frame through the entry point's frame loop (frames of chosen lengths, without the
+// frames-per-second line or changes of resolution), with keys delivered as GLFW delivers them.
 class GameRun : public GLTest {
  protected:
   static void SetUpTestSuite();
@@ -34,6 +36,7 @@ class GameRun : public GLTest {
 
   GLFWwindow* window = nullptr;
   std::unique_ptr<Application> app;
+  std::unique_ptr<FrameLoop> loop;
   // This test's fresh folder holding XDG_CONFIG_HOME ("config") and XDG_DATA_HOME ("data").
   std::string playerFolders;
 

@@ -1,5 +1,5 @@
 // Drawing the rocks and tentacles: the rock program uses all its inputs, tentacle boxes
-// stay fresh for the steering, and missing models or programs draw nothing.
+// stay fresh for the steering whether drawn or not, and missing models or programs draw nothing.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -53,18 +53,21 @@ TEST_F(ObstacleDrawTest, RockProgramUsesAllItsInputs) {
   }
 }
 
-// The normal pass keeps every tentacle's box on its stance, whether it is in view or not and
-// even when the tentacle cannot be drawn, since the steering relies on the boxes.
-TEST_F(ObstacleDrawTest, NormalPassRefreshesEveryTentacleBox) {
+// Each step of the race keeps every tentacle's box on its stance, whether it is in view or not
+// and whether it is drawn or not, since the steering relies on the boxes.
+TEST_F(ObstacleDrawTest, EveryRaceStepRefreshesEveryTentacleBox) {
+  app->resetGame(810, 1080);
+  app->gameState = Playing;
   app->tentacleShape = meshWithBounds({-1.0f, 0.0f, -1.0f}, {3.0f, 5.0f, 0.0f});
   const float reach = std::sqrt(10.0f);
   for (const glm::vec2 place : {glm::vec2(0.0f, 0.0f), glm::vec2(230.0f, -230.0f)}) {
     Dummy d;
     d.position = place;
     d.phase = place.x;
+    d.speed = 0.0f;
     app->dummyManager.getDummies()->push_back(d);
   }
-  app->drawTentacles(std::make_shared<MatrixStack>(), true, Pass::Lit);
+  app->update(Application::MaxSimulationStep);
   for (const Dummy& d : *app->dummyManager.getDummies()) {
     const AABB& box = *d.aabb;
     EXPECT_NEAR(box.max.y - box.min.y, 5.0f * TentacleHeightScale, 1e-4f);

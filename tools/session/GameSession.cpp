@@ -7,11 +7,11 @@
 #include <system_error>
 
 #include "ScratchPlayerFolders.h"
-#include "platform/FrameTiming.h"
 #include "world/Random.h"
 
 GameSession::~GameSession() {
   // The application releases GL objects, so it goes while the context still exists.
+  loop.reset();
   application.reset();
   if (windowManager) {
     windowManager->shutdown();
@@ -36,25 +36,19 @@ bool GameSession::open(const std::string& resourceDir, int course) {
   application->startUp(windowManager.get(), resourceDir);
   // A scripted session goes on whichever window has the focus; losing it must not pause the race.
   glfwSetWindowFocusCallback(windowManager->getHandle(), nullptr);
+  FrameLoop::Options options;
+  options.printFrameStats = false;
+  options.adaptResolution = false;
+  options.pollGamepad = false;
+  loop = std::make_unique<FrameLoop>(*application, windowManager->getHandle(), options);
   return true;
 }
 
-void GameSession::drawFrame() {
-  application->renderDepthPass();
-  application->render();
-}
+void GameSession::drawFrame() { loop->drawFrame(); }
 
-void GameSession::finishFrame(float dt) {
-  glfwSwapBuffers(window());
-  glfwPollEvents();
-  application->update(dt);
-  *deltaTime = dt;
-}
+void GameSession::finishFrame(float dt) { loop->finishFrame(dt); }
 
-void GameSession::step(float dt) {
-  drawFrame();
-  finishFrame(dt);
-}
+void GameSession::step(float dt) { loop->runFrame(dt); }
 
 void GameSession::press(int key) { application->keyCallback(window(), key, 0, GLFW_PRESS, 0); }
 

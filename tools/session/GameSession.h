@@ -1,14 +1,15 @@
 #pragma once
 
-// Runs the real game in its own window the way its frame loop does, with key presses from a
-// script instead of a player; the scene capture and the frame benchmark are built on it. Every
-// session draws the same obstacle field and the same bolts.
+// Runs the real game in its own window through its own frame loop, with key presses from a
+// script instead of a player and frames of chosen lengths; the scene capture and the frame
+// benchmark are built on it. Every session draws the same obstacle field and the same bolts.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/Application.h"
+#include "platform/FrameLoop.h"
 #include "platform/WindowManager.h"
 
 // Where every scripted session's storm sequence begins, and the course it sails.
@@ -29,7 +30,7 @@ class GameSession {
 
   // The first half of a frame: the shadow pass and the frame itself, left in the back buffer.
   void drawFrame();
-  // The second half: swap, event poll and a simulation step of dt seconds.
+  // The second half: swap, event poll and the simulation of dt seconds.
   void finishFrame(float dt);
   // A whole frame simulating dt seconds.
   void step(float dt);
@@ -47,6 +48,9 @@ class GameSession {
  private:
   std::unique_ptr<WindowManager> windowManager;
   std::unique_ptr<Application> application;
+  // The game's frame loop without the gamepad, the frames-per-second line or the changes of
+  // resolution: a script presses the keys and a picture keeps its size.
+  std::unique_ptr<FrameLoop> loop;
 };
 
 // The game reads some files at paths relative to its bin directory; tools run from there too,
