@@ -198,11 +198,12 @@ void Application::drawHUD(int width, int height) {
     if (line.placement == Placement::Corner && ghostSails()) {
       drawGhostGap(line);
     }
+    // A centred line is measured as it is drawn: keeping the width of every result and records
+    // line ever shown would grow with the runs of the session.
     float x = line.x;
     if (line.placement == Placement::Centred) {
-      textRenderer.setTextWidth(line.text, line.scale);
-    }
-    if (line.placement != Placement::Corner) {
+      x = (static_cast<float>(width) - textRenderer.measureText(line.text, line.scale)) / 2.0f;
+    } else if (line.placement == Placement::CentredOnKnownWidth) {
       x = (static_cast<float>(width) - textRenderer.textWidth(line.text)) / 2.0f;
     }
     textRenderer.renderText(textShader, line.text, x, line.y, line.scale, White);

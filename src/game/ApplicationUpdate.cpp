@@ -50,9 +50,9 @@ void Application::update(float dt) {
     if (lightning1.getLifetime() <= 0.0f) {
       lightning2.update(step);
     }
-    // After the fade, so a pair struck now is drawn at full strength.
-    scheduleLightning();
   }
+  // After the fade, so a pair struck now is drawn at full strength in the next frame.
+  scheduleLightning();
 }
 
 void Application::simulateStep(float dt) {

@@ -19,6 +19,8 @@ struct Outcome {
 
 // A point where the swell slopes under the boat, so a still boat drifts.
 const glm::vec3 SlopedStart(0.0f, 1.0f, 0.0f);
+// The world clock's time when the second begins.
+constexpr double StartClock = 10.0;
 
 }  // namespace
 
@@ -34,6 +36,7 @@ class FrameRate : public GameTest {
     app->keyA = turn;
     app->lightning1.strike(glm::vec3(0.0f, 100.0f, 50.0f), glm::vec3(10.0f, 0.0f, 60.0f),
                            app->camera.eye);
+    app->worldClock.advance(StartClock);
     // No new pair during the second: the struck bolt's fade is compared.
     app->lastLightningTime = app->worldClock.seconds();
     const float dt = 1.0f / static_cast<float>(rate);

@@ -295,6 +295,36 @@ TEST_F(FrameTest, RaceFrameShowsMoreThanTheClearColour) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Start-up leaves the game as a run finds it: the goal stands where it does for every run before
+// the first run's first step is recorded, and the drawing done at loading, with a ghost beside
+// the boat, changes neither the phase nor the best run, whether there is one or not.
+TEST_F(FrameTest, StartUpAndWarmingUpLeaveTheGameAsARunFindsIt) {
+  startGame();
+  EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
+  EXPECT_FALSE(app->recording.timeFirstWithin(449.0f).has_value())
+      << "the first run's start lies 450 units from the goal";
+  const struct {
+    const char* name;
+    int phase;
+    bool bestRun;
+  } cases[] = {{"title, no best run", Title, false}, {"race, a best run", Playing, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->gameState = c.phase;
+    app->bestRun.clear();
+    if (c.bestRun) {
+      app->bestRun.record(0.0, app->boatPose(), 400.0f);
+      app->bestRun.record(1.0, app->boatPose(), 390.0f);
+    }
+    const glm::vec3 boat = app->boatPos;
+    app->warmUpDrawing();
+    EXPECT_EQ(app->gameState, c.phase);
+    EXPECT_EQ(app->bestRun.sampleCount(), c.bestRun ? 2u : 0u);
+    EXPECT_EQ(app->boatPos, boat);
+    EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
+  }
+}
+
 TEST_F(FrameTest, FrameAfterAResizeHasTheNewSizeAndStaysCentred) {
   startGame();
   resizeWindow(640, 480);

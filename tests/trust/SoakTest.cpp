@@ -1,5 +1,7 @@
 // Two hundred restarts in one process: nothing the game owns may grow with them.
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +52,68 @@ TEST_F(Soak, TwoHundredRestartsLeaveObjectsVoicesAndMemoryFlat) {
   // shrink, so the leak test counts what is allocated and not given back: a leak of 8 KiB a
   // restart would reach this bound.
   EXPECT_LT(allocatedAfter - allocated, 1440) << "KiB more allocated after 180 restarts";
+}
+
+// An hour of races in one process: sailing with turns, a pause in every third, giving up and
+// restarting. After the first minutes nothing the game keeps may grow with the races: not the
+// finished runs' records and lines, the recording of the run, nor what the allocator holds for
+// them.
+TEST_F(Soak, AnHourOfRacesLeavesMemoryFlatAfterTheFirstMinutes) {
+  startGame();
+  CaptureStdout quiet;
+  tap(GLFW_KEY_ENTER);
+  tap(GLFW_KEY_ENTER);
+  tap(GLFW_KEY_ENTER);
+  ASSERT_EQ(app->gameState, Playing);
+
+  // Thirty seconds of race (or of a wreck sinking, should the boat meet the field), drawn every
+  // three seconds of it, then a second on the loss screen and a restart.
+  constexpr float RaceSeconds = 30.0f;
+  constexpr float TurnSeconds = 3.0f;
+  const auto race = [this](int number) {
+    press(GLFW_KEY_W);
+    for (float t = 0.0f; t < RaceSeconds; t += TurnSeconds) {
+      const int turn = static_cast<int>(t / TurnSeconds) % 2 == 0 ? GLFW_KEY_A : GLFW_KEY_D;
+      press(turn);
+      play(TurnSeconds, 90);
+      release(turn);
+      if (number % 3 == 0 && t == TurnSeconds) {
+        tap(GLFW_KEY_P);
+        play(2.0f, 30);
+        tap(GLFW_KEY_P);
+      }
+    }
+    release(GLFW_KEY_W);
+    tap(GLFW_KEY_X);
+    play(1.0f, 30);
+    tap(GLFW_KEY_R);
+  };
+  // What a frame holds while it is drawn comes and goes by megabytes, so each end of the hour is
+  // judged by the least allocated after any of ten races: a leak raises even that.
+  const auto leastAllocatedOver = [&](int first, int last) {
+    long least = std::numeric_limits<long>::max();
+    for (int i = first; i < last; ++i) {
+      race(i);
+      least = std::min(least, allocatedKilobytes());
+    }
+    return least;
+  };
+  constexpr int FirstMinutes = 10;
+  constexpr int Races = 120;
+  for (int i = 0; i < FirstMinutes; ++i) {
+    race(i);
+  }
+  const long resident = residentKilobytes();
+  const long early = leastAllocatedOver(FirstMinutes, FirstMinutes + 10);
+  for (int i = FirstMinutes + 10; i < Races - 10; ++i) {
+    race(i);
+  }
+  const long late = leastAllocatedOver(Races - 10, Races);
+  const long residentAfter = residentKilobytes();
+  quiet.stop();
+  std::printf("races %d to %d: at least %ld KiB allocated, %ld KiB resident; the last ten: at "
+              "least %ld KiB allocated, %ld KiB resident\n",
+              FirstMinutes + 1, FirstMinutes + 10, early, resident, late, residentAfter);
+  // A leak of 10 KiB a race would pass this bound within the hour.
+  EXPECT_LT(late - early, 1024) << "KiB more allocated after an hour of races";
 }
