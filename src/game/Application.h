@@ -18,6 +18,7 @@
 #include "platform/WindowManager.h"
 #include "player/Settings.h"
 #include "player/BackgroundWriter.h"
+#include "player/ControlsMenu.h"
 #include "player/SettingsMenu.h"
 #include "player/SettingsStore.h"
 #include "player/GhostRun.h"
@@ -140,6 +141,8 @@ class Application final : public EventCallbacks {
   // Keeps the run that just ended in the session's records; a new best winning run becomes
   // the ghost of the runs that follow.
   void keepRunRecord(RunResult result);
+  // Ends toggled sailing ahead as a run ends.
+  void stopSailingAhead();
   // The boat's pose now, and its distance to the lighthouse on the sea plane.
   BoatPose boatPose() const;
   // The boat's turn (heading, and the lean on the swell under it now) and its model matrix.
@@ -219,11 +222,35 @@ class Application final : public EventCallbacks {
   // The pause screen: the notice over the settings list.
   void drawPauseNotice(int width, int height);
 
+  // The action the player bound to the key; the arrows drive when bound to nothing else.
+  std::optional<Action> boundAction(int key) const;
+  // A press or release of an action's key or pad control. With toggle-accelerate on, a press
+  // of accelerate starts or stops sailing ahead and a press of brake stops it.
+  void actionInput(Action action, bool pressed);
+  // Sailing ahead without a key held, in toggle mode; the HUD marks it.
+  bool accelerateLatched() const;
+  // Escape: the open list goes back one level (the pause list resumes the race); with no list
+  // open the game ends.
+  void backOut(GLFWwindow* window);
+
   // The player's settings list: on the pause screen, and on the title screen after O.
   bool settingsListShown() const;
+  // The list's own keys: the arrows and the driving keys choose and change, Enter acts.
+  std::optional<MenuInput> listInputOf(int key) const;
   // Takes a key press while the list is shown; false for keys the list does not use.
   bool settingsListKey(int key);
+  void settingsListInput(MenuInput input);
   void drawSettingsList(int width, int height);
+  // The Controls list, opened from the settings list's Controls line, takes every key press
+  // while open: the next key for an action while it waits, otherwise the list's own keys.
+  void controlsListKey(int key);
+  void controlsListInput(MenuInput input);
+  void closeControls();
+  void drawControlsList(int width, int height);
+  // A key's name on the player's own layout ("Z" for the key in W's place on AZERTY), or its
+  // fixed name for keys without one ("Left Shift", "Space", "Up").
+  std::string keyLabel(int key) const;
+  std::string actionKeyLabel(Action action) const;
   // Gives each sound engine the player's level for it (nothing while muted).
   void applySoundSettings();
   // F11 and the list's Fullscreen line: the window flips, and the setting follows what it did.
@@ -383,6 +410,8 @@ class Application final : public EventCallbacks {
   BackgroundWriter fileWriter;
   SettingsMenu settingsMenu;
   bool settingsOpenOnTitle = false;
+  ControlsMenu controlsMenu;
+  bool controlsOpen = false;
   PadHeld padWasHeld;
   GamepadButtons gamepadButtons;
 };

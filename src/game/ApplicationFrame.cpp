@@ -23,7 +23,7 @@ constexpr float QuadVertices[] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, 
 constexpr glm::vec3 TextWhite{1.0f, 1.0f, 1.0f};
 constexpr const char* StartPromptText = "Press 'Enter' to start.";
 constexpr const char* TitleText = "Galeskerry";
-constexpr const char* SettingsHintText = "O: sound, mouse and display settings";
+constexpr const char* SettingsHintText = "O: sound, mouse, display and controls";
 constexpr const char* SettingsHeading = "Settings";
 // The projection's angle is passed as radians: a vertical field of view of about 58 degrees.
 constexpr float ProjectionAngle = 45.0f;

@@ -1,5 +1,6 @@
 // Input: the keyboard, mouse, scroll, resize and focus events the window forwards, and pausing
 // a race.
+#include <cctype>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,33 +12,26 @@
 
 void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action,
                               int /*mods*/) {
-  int width = 0;
-  int height = 0;
-  glfwGetWindowSize(window, &width, &height);
   const bool pressed = action == GLFW_PRESS;
   const bool released = action == GLFW_RELEASE;
-
+  // The Controls list takes every press while it is open; releases still let go of held keys.
+  if (pressed && controlsOpen) {
+    controlsListKey(key);
+    return;
+  }
   if (key == GLFW_KEY_ESCAPE && pressed) {
-    glfwSetWindowShouldClose(window, GL_TRUE);
+    backOut(window);
+    return;
   }
-  // While the settings list is shown, Enter and the arrow keys act on it alone; W, S, A and D
-  // move on it too, and still set their held flags, which a frozen race ignores.
+  // While the settings list is shown, Enter, the arrows and the driving keys move on it; the
+  // driving keys still set their held flags, which a frozen race ignores.
   const bool onSettingsList = pressed && settingsListShown() && settingsListKey(key);
-  if (key == GLFW_KEY_M && pressed) {
-    settings.muted = !settings.muted;
-    applySoundSettings();
-    saveSettings();
-  }
   if (key == GLFW_KEY_O && pressed && gameState == Title) {
     settingsOpenOnTitle = !settingsOpenOnTitle;
     settingsMenu.reset();
     saveSettings();
   }
-  if (key == GLFW_KEY_1 && pressed) {
-    GLFWwindow* handle = windowManager->getHandle();
-    const bool captured = glfwGetInputMode(handle, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
-    glfwSetInputMode(handle, GLFW_CURSOR, captured ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
-  }
+  // The keys that help while developing the game are fixed.
   if (key == GLFW_KEY_Z && pressed) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   }
@@ -47,31 +41,8 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_C && pressed) {
     fastMode = !fastMode;
   }
-  if (key == GLFW_KEY_G && pressed) {
-    ghostShown = !ghostShown;
-  }
-  if (key == GLFW_KEY_X && pressed) {
-    setPaused(false);
-    endRun(RunEnd::GaveUp);
-  }
-  for (const auto& [boundKey, held] :
-       {std::pair{GLFW_KEY_A, &keyA}, std::pair{GLFW_KEY_D, &keyD}, std::pair{GLFW_KEY_W, &keyW},
-        std::pair{GLFW_KEY_S, &keyS}}) {
-    if (key == boundKey && pressed) {
-      *held = true;
-    }
-    if (key == boundKey && released) {
-      *held = false;
-    }
-  }
-  if (key == GLFW_KEY_R && pressed && (gameOver || won)) {
-    resetGame(height, width);
-  }
-  if (key == GLFW_KEY_Q && pressed) {
-    showBoxes = true;
-  }
-  if (key == GLFW_KEY_Q && released) {
-    showBoxes = false;
+  if (key == GLFW_KEY_Q && (pressed || released)) {
+    showBoxes = pressed;
   }
   if (key == GLFW_KEY_ENTER && pressed && !onSettingsList) {
     if (gameState == StartPrompt) {
@@ -80,14 +51,116 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
       startTitle();
     } else if (gameState == Title) {
       gameState = Playing;
+      int width = 0;
+      int height = 0;
+      glfwGetWindowSize(window, &width, &height);
       resetGame(height, width);
     }
   }
-  if (key == GLFW_KEY_P && pressed) {
-    setPaused(!paused);
+  if (pressed || released) {
+    if (const std::optional<Action> bound = boundAction(key)) {
+      actionInput(*bound, pressed);
+    }
   }
-  if (key == GLFW_KEY_F11 && pressed) {
-    toggleFullscreen();
+}
+
+std::optional<Action> Application::boundAction(int key) const {
+  if (const std::optional<Action> bound = actionOfKey(settings.keys, key)) {
+    return bound;
+  }
+  // The arrows drive as well, unless they are bound to something else.
+  switch (key) {
+    case GLFW_KEY_UP:
+      return Action::Accelerate;
+    case GLFW_KEY_DOWN:
+      return Action::Brake;
+    case GLFW_KEY_LEFT:
+      return Action::TurnLeft;
+    case GLFW_KEY_RIGHT:
+      return Action::TurnRight;
+    default:
+      return std::nullopt;
+  }
+}
+
+void Application::actionInput(Action action, bool pressed) {
+  const auto hold = [pressed](bool& held) { held = pressed; };
+  switch (action) {
+    case Action::Accelerate:
+      if (!settings.toggleAccelerate) {
+        hold(keyW);
+      } else if (pressed) {
+        keyW = !keyW;
+      }
+      return;
+    case Action::Brake:
+      hold(keyS);
+      if (pressed && settings.toggleAccelerate) {
+        keyW = false;
+      }
+      return;
+    case Action::TurnLeft:
+      hold(keyA);
+      return;
+    case Action::TurnRight:
+      hold(keyD);
+      return;
+    default:
+      break;
+  }
+  if (!pressed) {
+    return;
+  }
+  GLFWwindow* window = windowManager->getHandle();
+  switch (action) {
+    case Action::Pause:
+      setPaused(!paused);
+      break;
+    case Action::GiveUp:
+      setPaused(false);
+      endRun(RunEnd::GaveUp);
+      break;
+    case Action::Restart:
+      if (gameOver || won) {
+        int width = 0;
+        int height = 0;
+        glfwGetWindowSize(window, &width, &height);
+        resetGame(height, width);
+      }
+      break;
+    case Action::Ghost:
+      ghostShown = !ghostShown;
+      break;
+    case Action::Mute:
+      settings.muted = !settings.muted;
+      applySoundSettings();
+      saveSettings();
+      break;
+    case Action::Fullscreen:
+      toggleFullscreen();
+      break;
+    case Action::ReleaseMouse: {
+      const bool captured = glfwGetInputMode(window, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
+      glfwSetInputMode(window, GLFW_CURSOR, captured ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Application::accelerateLatched() const {
+  return settings.toggleAccelerate && keyW && gameState == Playing && !gameOver && !won;
+}
+
+void Application::backOut(GLFWwindow* window) {
+  if (paused) {
+    setPaused(false);
+  } else if (gameState == Title && settingsOpenOnTitle) {
+    settingsOpenOnTitle = false;
+    saveSettings();
+  } else {
+    glfwSetWindowShouldClose(window, GL_TRUE);
   }
 }
 
@@ -95,31 +168,38 @@ bool Application::settingsListShown() const {
   return paused || (gameState == Title && settingsOpenOnTitle);
 }
 
-bool Application::settingsListKey(int key) {
-  MenuInput input = MenuInput::Act;
-  switch (key) {
-    case GLFW_KEY_UP:
-    case GLFW_KEY_W:
-      input = MenuInput::Up;
-      break;
-    case GLFW_KEY_DOWN:
-    case GLFW_KEY_S:
-      input = MenuInput::Down;
-      break;
-    case GLFW_KEY_LEFT:
-    case GLFW_KEY_A:
-      input = MenuInput::Left;
-      break;
-    case GLFW_KEY_RIGHT:
-    case GLFW_KEY_D:
-      input = MenuInput::Right;
-      break;
-    case GLFW_KEY_ENTER:
-      input = MenuInput::Act;
-      break;
-    default:
-      return false;
+std::optional<MenuInput> Application::listInputOf(int key) const {
+  const auto is = [&](int arrow, Action action) {
+    return key == arrow || key == settings.keys[static_cast<size_t>(action)];
+  };
+  if (is(GLFW_KEY_UP, Action::Accelerate)) {
+    return MenuInput::Up;
   }
+  if (is(GLFW_KEY_DOWN, Action::Brake)) {
+    return MenuInput::Down;
+  }
+  if (is(GLFW_KEY_LEFT, Action::TurnLeft)) {
+    return MenuInput::Left;
+  }
+  if (is(GLFW_KEY_RIGHT, Action::TurnRight)) {
+    return MenuInput::Right;
+  }
+  if (key == GLFW_KEY_ENTER) {
+    return MenuInput::Act;
+  }
+  return std::nullopt;
+}
+
+bool Application::settingsListKey(int key) {
+  const std::optional<MenuInput> input = listInputOf(key);
+  if (!input) {
+    return false;
+  }
+  settingsListInput(*input);
+  return true;
+}
+
+void Application::settingsListInput(MenuInput input) {
   switch (settingsMenu.handle(input, settings)) {
     case MenuOutcome::SoundChanged:
       applySoundSettings();
@@ -132,6 +212,10 @@ bool Application::settingsListKey(int key) {
     case MenuOutcome::ToggleFullscreen:
       toggleFullscreen();
       break;
+    case MenuOutcome::OpenControls:
+      controlsOpen = true;
+      controlsMenu.reset();
+      break;
     case MenuOutcome::Quit:
       saveSettings();
       glfwSetWindowShouldClose(windowManager->getHandle(), GL_TRUE);
@@ -140,7 +224,49 @@ bool Application::settingsListKey(int key) {
     case MenuOutcome::Nothing:
       break;
   }
-  return true;
+}
+
+void Application::controlsListKey(int key) {
+  const KeyLabel label = [this](int code) { return keyLabel(code); };
+  if (controlsMenu.waiting()) {
+    controlsMenu.keyPressed(key, settings, label);
+    return;
+  }
+  if (key == GLFW_KEY_ESCAPE) {
+    closeControls();
+    return;
+  }
+  if (const std::optional<MenuInput> input = listInputOf(key)) {
+    controlsListInput(*input);
+  }
+}
+
+void Application::controlsListInput(MenuInput input) {
+  if (controlsMenu.handle(input, settings) == ControlsOutcome::Back) {
+    closeControls();
+  }
+}
+
+void Application::closeControls() {
+  controlsOpen = false;
+  saveSettings();
+}
+
+std::string Application::keyLabel(int key) const {
+  // The layout's own name for the key that sits where a US keyboard's W does, say.
+  const char* local = glfwGetKeyName(key, 0);
+  if (local != nullptr && local[0] != '\0') {
+    std::string text = local;
+    for (char& c : text) {
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+  }
+  return keyName(key);
+}
+
+std::string Application::actionKeyLabel(Action action) const {
+  return keyLabel(settings.keys[static_cast<size_t>(action)]);
 }
 
 void Application::applySoundSettings() {
@@ -206,24 +332,35 @@ void Application::pollGamepad() {
   GLFWwindow* window = windowManager->getHandle();
   const PadHeld held = padHeld(state);
   // Only changes are sent, so the keyboard keeps working beside the pad.
-  const auto follow = [&](bool now, bool before, int key) {
+  const auto follow = [&](bool now, bool before, Action action) {
     if (now != before) {
-      keyCallback(window, key, 0, now ? GLFW_PRESS : GLFW_RELEASE, 0);
+      actionInput(action, now);
     }
   };
-  follow(held.accelerate, padWasHeld.accelerate, GLFW_KEY_W);
-  follow(held.brake, padWasHeld.brake, GLFW_KEY_S);
-  follow(held.turnLeft, padWasHeld.turnLeft, GLFW_KEY_A);
-  follow(held.turnRight, padWasHeld.turnRight, GLFW_KEY_D);
+  follow(held.accelerate, padWasHeld.accelerate, Action::Accelerate);
+  follow(held.brake, padWasHeld.brake, Action::Brake);
+  follow(held.turnLeft, padWasHeld.turnLeft, Action::TurnLeft);
+  follow(held.turnRight, padWasHeld.turnRight, Action::TurnRight);
   padWasHeld = held;
 
   const PadPressed pressed = gamepadButtons.pressedSince(state);
-  for (const auto& [wanted, key] :
-       {std::pair{pressed.enter, GLFW_KEY_ENTER}, std::pair{pressed.restart, GLFW_KEY_R},
-        std::pair{pressed.pause, GLFW_KEY_P}, std::pair{pressed.up, GLFW_KEY_UP},
-        std::pair{pressed.down, GLFW_KEY_DOWN}, std::pair{pressed.ghost, GLFW_KEY_G}}) {
-    if (wanted) {
-      keyCallback(window, key, 0, GLFW_PRESS, 0);
+  if (pressed.enter) {
+    keyCallback(window, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+  }
+  // The d-pad's up and down choose a line of the list that is open.
+  for (const auto& [wanted, input] :
+       {std::pair{pressed.up, MenuInput::Up}, std::pair{pressed.down, MenuInput::Down}}) {
+    if (wanted && controlsOpen && !controlsMenu.waiting()) {
+      controlsListInput(input);
+    } else if (wanted && !controlsOpen && settingsListShown()) {
+      settingsListInput(input);
+    }
+  }
+  for (const auto& [wanted, action] :
+       {std::pair{pressed.restart, Action::Restart}, std::pair{pressed.pause, Action::Pause},
+        std::pair{pressed.ghost, Action::Ghost}}) {
+    if (wanted && !controlsOpen) {
+      actionInput(action, true);
     }
   }
 }

@@ -134,8 +134,15 @@ void Application::drawSettingsList(int width, int height) {
   constexpr float LineSpacing = 0.054f;
   const float s = textScaleFor(width);
   const auto h = static_cast<float>(height);
-  const char* hint = settings.muted ? "Sound muted: M brings it back"
-                                    : "Up and down choose, left and right change, M mutes";
+  if (controlsOpen) {
+    drawControlsList(width, height);
+    return;
+  }
+  const std::string mute = actionKeyLabel(Action::Mute);
+  const std::string hint = settings.muted
+                               ? "Sound muted: " + mute + " brings it back"
+                               : "Up and down choose, left and right change, " + mute +
+                                     " mutes, Escape goes back";
   textRenderer.renderCentred(textShader, hint, width, HintHeight * h, 0.45f * s, White);
   float y = FirstLineHeight * h;
   for (const std::string& line : settingsMenu.lines(settings)) {
@@ -158,6 +165,25 @@ ArrowBand Application::arrowBand(int width, int height) const {
     lowest = std::min(lowest, line.y - textRenderer.depthBelowBaseline(line.text, line.scale));
   }
   return ArrowBand{2.0f * lowest / static_cast<float>(height) - 1.0f - UnderTheLines, NearTheFoot};
+}
+
+void Application::drawControlsList(int width, int height) {
+  // Thirteen lines fit between the hint and the timer at this spacing.
+  constexpr float HintHeight = 0.7f;
+  constexpr float FirstLineHeight = 0.64f;
+  constexpr float LineSpacing = 0.045f;
+  const float s = textScaleFor(width);
+  const auto h = static_cast<float>(height);
+  const std::string hint = controlsMenu.note().empty()
+                               ? "Enter sets a key, Escape goes back"
+                               : controlsMenu.note();
+  textRenderer.renderCentred(textShader, hint, width, HintHeight * h, 0.45f * s, White);
+  float y = FirstLineHeight * h;
+  const KeyLabel label = [this](int key) { return keyLabel(key); };
+  for (const std::string& line : controlsMenu.lines(settings, label)) {
+    textRenderer.renderCentred(textShader, line, width, y, 0.45f * s, White);
+    y -= LineSpacing * h;
+  }
 }
 
 std::vector<std::string> Application::resultNotes() const {
@@ -207,5 +233,12 @@ void Application::drawHUD(int width, int height) {
       x = (static_cast<float>(width) - textRenderer.textWidth(line.text)) / 2.0f;
     }
     textRenderer.renderText(textShader, line.text, x, line.y, line.scale, White);
+  }
+  if (accelerateLatched()) {
+    // In the corner across from the timer, at its height and size.
+    constexpr const char* Mark = "Sailing ahead";
+    const float scale = 0.6f * textScaleFor(width);
+    const float x = static_cast<float>(width) - TimerX - textRenderer.measureText(Mark, scale);
+    textRenderer.renderText(textShader, Mark, x, TimerY, scale, White);
   }
 }

@@ -194,6 +194,14 @@ void Application::endRun(RunEnd cause) {
     musicEngine->stopAllSounds();
   }
   gameOver = true;
+  stopSailingAhead();
+}
+
+void Application::stopSailingAhead() {
+  // A toggled accelerate never carries over into the next run; a held key is the player's.
+  if (settings.toggleAccelerate) {
+    keyW = false;
+  }
 }
 
 void Application::keepRunRecord(RunResult result) {
@@ -219,6 +227,7 @@ void Application::checkWin(const glm::vec3& pos) {
       keepRunRecord(RunResult::Won);
     }
     won = true;
+    stopSailingAhead();
     // The win's music is music: the player's music volume sets it.
     musicEngine->stopAllSounds();
     ambienceEngine->stopAllSounds();

@@ -146,7 +146,7 @@ bool readOption(const std::string& argument, CommandLine& commandLine) {
   } else {
     const auto& table = settingsTable();
     const auto entry = std::find_if(table.begin(), table.end(), [&](const SettingEntry& e) {
-      return isOption(argument, std::string("--") + e.name);
+      return hasOption(e) && isOption(argument, std::string("--") + e.name);
     });
     if (entry == table.end()) {
       return false;

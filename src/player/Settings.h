@@ -2,11 +2,13 @@
 
 // The player's settings: how loud each sound engine plays, whether all sound is muted, how fast
 // and which way the mouse looks around, whether lightning is softened and whether the window is
-// fullscreen. Pure data with its ranges and steps; the settings table (SettingsTable.h) names
+// fullscreen, and the keys of the controls. Pure data with its ranges and steps; the settings table (SettingsTable.h) names
 // each field once for the settings file, the command line and --help; the settings list edits
 // them, and the sound engines and the frame read them.
 
 #include <array>
+
+#include "player/Controls.h"
 
 // A closed range of values a setting may take.
 template <typename T>
@@ -36,6 +38,10 @@ struct PlayerSettings {
   // Flashes dimmed below the photosensitivity threshold and at most one change of light a second.
   bool softerLightning = false;
   bool fullscreen = false;
+  // A press of the accelerate key sails ahead until the next press or a brake, instead of
+  // holding the key for the whole race.
+  bool toggleAccelerate = false;
+  KeyBindings keys = defaultKeys();
 };
 
 // The level 0..1 the player gives an engine whose volume setting is this percentage.

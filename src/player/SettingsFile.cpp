@@ -1,6 +1,8 @@
 // Reading and rewriting the settings file's text.
 #include "player/SettingsFile.h"
 
+#include <map>
+
 #include "player/SettingsTable.h"
 
 namespace {
@@ -78,6 +80,38 @@ bool isPlainText(const std::string& text) {
   return true;
 }
 
+// A key line binds as the Controls list does (an action that had the key takes the other's in
+// exchange), but a key an earlier line bound stays there: the later line is named and its action
+// keeps the key it has.
+void readKeyLine(const SettingEntry& entry, const std::string& value, const std::string& where,
+                 size_t lineNumber, std::map<int, size_t>& boundOnLine, SettingsFileRead& read) {
+  const Action action = entry.action;
+  const std::string actionName = actionInfo(action).name;
+  KeyBindings& keys = read.settings.keys;
+  const std::string kept = "; " + actionName + " keeps " + keyName(keys[static_cast<size_t>(action)]);
+  const std::optional<int> key = keyByName(value);
+  if (!key) {
+    read.problems.push_back(where + entry.name + " " +
+                            (value.empty() ? "has no value" : value + " is not a key's name") +
+                            kept);
+    return;
+  }
+  if (!isBindable(*key)) {
+    read.problems.push_back(where + entry.name + " " + value + " cannot be bound" + kept);
+    return;
+  }
+  const auto earlier = boundOnLine.find(*key);
+  const std::optional<Action> holder = actionOfKey(keys, *key);
+  if (earlier != boundOnLine.end() && holder && *holder != action) {
+    read.problems.push_back(where + entry.name + " " + value + " is already the key of " +
+                            actionInfo(*holder).name + " (line " +
+                            std::to_string(earlier->second) + ")" + kept);
+    return;
+  }
+  bindKey(keys, action, *key);
+  boundOnLine[*key] = lineNumber;
+}
+
 constexpr const char* Header =
     "# Galeskerry's settings: one \"name = value\" a line; a line starting with # is a comment.\n"
     "# The game rewrites this file when a setting is changed in the game; it keeps comments and\n"
@@ -92,6 +126,8 @@ SettingsFileRead readSettingsText(const std::string& text, const std::string& fi
     return read;
   }
   const std::vector<std::string> lines = splitLines(text);
+  // The line that bound each key so far, 0 for none.
+  std::map<int, size_t> boundOnLine;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::optional<SettingLine> line = settingLine(lines[i]);
     if (!line) {
@@ -107,6 +143,10 @@ SettingsFileRead readSettingsText(const std::string& text, const std::string& fi
     if (entry == nullptr) {
       read.problems.push_back(where + "no setting is called " + line->name +
                               "; the line is kept as it is");
+      continue;
+    }
+    if (entry->kind == SettingKind::Key) {
+      readKeyLine(*entry, line->value, where, i + 1, boundOnLine, read);
       continue;
     }
     const std::optional<ValueProblem> problem =

@@ -22,6 +22,7 @@ const std::vector<MenuItem>& menuItems() {
         made.push_back({entry.name, entry.label, &entry});
       }
     }
+    made.push_back({ControlsLine, "Controls"});
     made.push_back({QuitLine, "Quit"});
     return made;
   }();
@@ -36,8 +37,10 @@ std::string valueText(const SettingEntry& entry, PlayerSettings settings) {
       return std::to_string(entry.whole(settings)) + entry.unit;
     case SettingKind::Number:
       return numberText(entry.number(settings)) + entry.unit;
+    case SettingKind::Key:
+      break;
   }
-  return "";
+  return settingText(entry, settings);
 }
 
 // Changes the setting one step (left or right) or flips it; what the game must do then.
@@ -55,6 +58,8 @@ MenuOutcome change(const SettingEntry& entry, int direction, PlayerSettings& set
       break;
     case SettingKind::Number:
       entry.number(settings) = entry.stepNumber(entry.number(settings), direction);
+      break;
+    case SettingKind::Key:
       break;
   }
   if (settingText(entry, settings) == before) {
@@ -82,6 +87,9 @@ MenuOutcome SettingsMenu::handle(MenuInput input, PlayerSettings& settings) {
   }
   if (input != MenuInput::Act) {
     return MenuOutcome::Nothing;
+  }
+  if (item.name == ControlsLine) {
+    return MenuOutcome::OpenControls;
   }
   return item.name == ResumeLine ? MenuOutcome::Resume : MenuOutcome::Quit;
 }

@@ -2,7 +2,8 @@
 
 // The settings list shown on the pause screen and, opened with O, on the title screen: which
 // line is chosen, what a key does to it, and the text of each line. Its setting lines are those
-// of the settings table that have a label, in the table's order, between Resume and Quit. Pure
+// of the settings table that have a label, in the table's order, between Resume and the
+// Controls and Quit lines. Pure
 // logic; the game turns keys and pad buttons into MenuInput and draws the lines.
 
 #include <string>
@@ -12,6 +13,7 @@
 
 // The names of the list's own lines; a setting's line is called by its setting's name.
 constexpr const char* ResumeLine = "resume";
+constexpr const char* ControlsLine = "controls";
 constexpr const char* QuitLine = "quit";
 
 // Up and down choose a line, left and right change its value, Act does what the line says.
@@ -24,13 +26,14 @@ enum class MenuOutcome {
   Changed,           // another setting changed
   Resume,            // close the list (and end the pause)
   ToggleFullscreen,  // the window's own state, so the game flips it
+  OpenControls,      // the Controls list takes the list's place
   Quit
 };
 
 class SettingsMenu {
  public:
   MenuOutcome handle(MenuInput input, PlayerSettings& settings);
-  // The chosen line's name: ResumeLine, QuitLine or a setting's ("music-volume").
+  // The chosen line's name: ResumeLine, ControlsLine, QuitLine or a setting's ("music-volume").
   std::string chosen() const;
   // Back to the first line, as when the list opens.
   void reset() { chosenIndex = 0; }

@@ -2,6 +2,7 @@
 #include "player/SettingsTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -41,7 +42,7 @@ std::vector<SettingEntry> makeTable() {
   SettingEntry fullscreen = onOff("fullscreen", "Fullscreen", "start fullscreen",
                                   [](PlayerSettings& s) -> bool& { return s.fullscreen; });
   fullscreen.effect = SettingEffect::Window;
-  return {
+  std::vector<SettingEntry> table{
       volume("music-volume", "Music", "music: the intro, the title, the race and the win",
              [](PlayerSettings& s) -> int& { return s.musicVolume; }),
       volume("storm-volume", "Storm", "the storm's wind and rain",
@@ -56,7 +57,21 @@ std::vector<SettingEntry> makeTable() {
             "dim the lightning's flashes and slow their rhythm",
             [](PlayerSettings& s) -> bool& { return s.softerLightning; }),
       fullscreen,
+      onOff("toggle-accelerate", "Toggle accelerate",
+            "a press of accelerate sails on until the next press or a brake",
+            [](PlayerSettings& s) -> bool& { return s.toggleAccelerate; }),
   };
+  // Each action's key, "key-accelerate = W", kept in the file and set on the Controls list.
+  static std::array<std::string, ActionCount> keyNames;
+  for (int i = 0; i < ActionCount; ++i) {
+    const auto action = static_cast<Action>(i);
+    keyNames[static_cast<size_t>(i)] = std::string("key-") + actionInfo(action).name;
+    SettingEntry key{keyNames[static_cast<size_t>(i)].c_str(), SettingKind::Key, NoRange,
+                     actionInfo(action).label};
+    key.action = action;
+    table.push_back(key);
+  }
+  return table;
 }
 
 bool isPlainNumber(const std::string& text, bool wholeNumber) {
@@ -108,6 +123,8 @@ std::string settingText(const SettingEntry& entry, const PlayerSettings& setting
       return numberText(entry.number(copy));
     case SettingKind::Switch:
       return entry.on(copy) ? "true" : "false";
+    case SettingKind::Key:
+      return keyName(copy.keys[static_cast<size_t>(entry.action)]);
   }
   return "";
 }
@@ -116,13 +133,16 @@ std::string valuesTaken(const SettingEntry& entry) {
   if (entry.kind == SettingKind::Switch) {
     return "true or false";
   }
+  if (entry.kind == SettingKind::Key) {
+    return "a key's name, as W, Space, Left Shift, Up or F11";
+  }
   return std::string(entry.kind == SettingKind::Whole ? "a whole number" : "a number") + " from " +
          numberText(entry.range.lowest) + " to " + numberText(entry.range.highest);
 }
 
 std::string rangeText(const SettingEntry& entry) {
-  if (entry.kind == SettingKind::Switch) {
-    return "true or false";
+  if (entry.kind == SettingKind::Switch || entry.kind == SettingKind::Key) {
+    return valuesTaken(entry);
   }
   return numberText(entry.range.lowest) + "-" + numberText(entry.range.highest);
 }
@@ -134,6 +154,17 @@ std::optional<ValueProblem> readSettingValue(const SettingEntry& entry, const st
       return ValueProblem::Malformed;
     }
     entry.on(settings) = text == "true";
+    return std::nullopt;
+  }
+  if (entry.kind == SettingKind::Key) {
+    const std::optional<int> key = keyByName(text);
+    if (!key) {
+      return ValueProblem::Malformed;
+    }
+    if (!isBindable(*key)) {
+      return ValueProblem::Unbindable;
+    }
+    settings.keys[static_cast<size_t>(entry.action)] = *key;
     return std::nullopt;
   }
   const bool whole = entry.kind == SettingKind::Whole;
@@ -156,6 +187,9 @@ std::string settingsHelp() {
   const PlayerSettings defaults;
   std::string help;
   for (const SettingEntry& entry : settingsTable()) {
+    if (!hasOption(entry)) {
+      continue;
+    }
     std::string option = std::string("  --") + entry.name;
     if (entry.kind != SettingKind::Switch) {
       option += entry.kind == SettingKind::Whole ? "=N" : "=X";
@@ -169,6 +203,8 @@ std::string settingsHelp() {
   }
   return help;
 }
+
+bool hasOption(const SettingEntry& entry) { return entry.kind != SettingKind::Key; }
 
 std::string helpLine(std::string option, const std::string& text) {
   option.resize(std::max<size_t>(option.size() + 1, HelpColumn), ' ');

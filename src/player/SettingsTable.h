@@ -14,7 +14,8 @@
 enum class SettingKind {
   Whole,   // a whole number in its range
   Number,  // a number in its range, fractions allowed
-  Switch   // on or off: "true" or "false" in the file, the bare option on the command line
+  Switch,  // on or off: "true" or "false" in the file, the bare option on the command line
+  Key      // an action's key by its fixed name ("W", "Left Shift"); in the file only
 };
 
 // What the game must do when the settings list changes a setting, beyond keeping it.
@@ -37,6 +38,7 @@ struct SettingEntry {
   int& (*whole)(PlayerSettings&) = nullptr;
   float& (*number)(PlayerSettings&) = nullptr;
   bool& (*on)(PlayerSettings&) = nullptr;
+  Action action = Action::Accelerate;  // Key only
   // The settings list: its line's label ("Music"; null: not on the list), the unit after the
   // value, what a change needs, and the next value left or right for Whole and Number.
   const char* label = nullptr;
@@ -58,9 +60,10 @@ std::string valuesTaken(const SettingEntry& entry);
 std::string rangeText(const SettingEntry& entry);
 
 // Why a value cannot be set, for the messages of the file and the command line.
-enum class ValueProblem { Malformed, OutOfRange };
+enum class ValueProblem { Malformed, OutOfRange, Unbindable };
 
-// Sets the entry's field from its text ("40", "true"); on a problem the field is untouched.
+// Sets the entry's field from its text ("40", "true", "Left Shift"); on a problem the field is
+// untouched. A key is set as it stands: keeping two actions off one key is the caller's.
 // Numbers are plain decimal digits with at most one point (no sign, exponent, blank or "nan").
 std::optional<ValueProblem> readSettingValue(const SettingEntry& entry, const std::string& text,
                                              PlayerSettings& settings);
@@ -68,7 +71,9 @@ std::optional<ValueProblem> readSettingValue(const SettingEntry& entry, const st
 // A number as a player writes it: 4 not 4.000000, 0.25.
 std::string numberText(float value);
 
-// The --help lines of the settings, one per setting, in the table's order.
+// Whether the setting has a command-line option: the keys are set in the game and the file.
+bool hasOption(const SettingEntry& entry);
+// The --help lines of the settings that have an option, in the table's order.
 std::string settingsHelp();
 // One line of --help: the option's column (indented), then its description from HelpColumn on.
 std::string helpLine(std::string option, const std::string& text);

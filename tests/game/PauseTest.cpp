@@ -88,7 +88,7 @@ TEST_F(PauseTest, LosingTheFocusPausesAndEnterOrXEndsThePause) {
 TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
   startRun();
   press(GLFW_KEY_P);
-  for (int line = 0; line < 8; ++line) {
+  for (int line = 0; line < 10; ++line) {
     press(GLFW_KEY_S);
     release(GLFW_KEY_S);
   }

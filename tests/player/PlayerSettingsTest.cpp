@@ -109,12 +109,21 @@ TEST(SettingsMenu, KeysChooseLinesAndChangeTheirValues) {
       {"fullscreen is the window's to flip",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
        "fullscreen", MenuOutcome::ToggleFullscreen, defaults},
-      {"Quit at the bottom, and down stays",
+      {"toggle accelerate on",
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
+       "toggle-accelerate", MenuOutcome::Changed,
+       with([](PlayerSettings& s) { s.toggleAccelerate = true; })},
+      {"the Controls line opens its list",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
+       ControlsLine, MenuOutcome::OpenControls, defaults},
+      {"Quit at the bottom, and down stays",
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down,
+        I::Down, I::Act},
        QuitLine, MenuOutcome::Quit, defaults},
-      {"up from Quit to Fullscreen",
-       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Up},
-       "fullscreen", MenuOutcome::Nothing, defaults},
+      {"up from Quit to Controls",
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down,
+        I::Up},
+       ControlsLine, MenuOutcome::Nothing, defaults},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +142,7 @@ TEST(SettingsMenu, KeysChooseLinesAndChangeTheirValues) {
     EXPECT_EQ(settings.invertMouse, c.expected.invertMouse);
     EXPECT_EQ(settings.softerLightning, c.expected.softerLightning);
     EXPECT_EQ(settings.muted, c.expected.muted);
+    EXPECT_EQ(settings.toggleAccelerate, c.expected.toggleAccelerate);
   }
 }
 
@@ -151,6 +161,8 @@ TEST(SettingsMenu, LinesShowTheValuesAndMarkTheChosenOneWithoutColour) {
                                           "Invert mouse: off",
                                           "Softer lightning: on",
                                           "Fullscreen: on",
+                                          "Toggle accelerate: off",
+                                          "Controls",
                                           "Quit"};
   settings.fullscreen = true;
   EXPECT_EQ(menu.lines(settings), expected);

@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include "player/SettingsFile.h"
 #include "player/SettingsStore.h"
 #include "player/SettingsTable.h"
@@ -35,6 +38,11 @@ PlayerSettings changedSettings() {
   settings.invertMouse = true;
   settings.softerLightning = true;
   settings.fullscreen = true;
+  settings.toggleAccelerate = true;
+  settings.keys[static_cast<size_t>(Action::Accelerate)] = GLFW_KEY_UP;
+  settings.keys[static_cast<size_t>(Action::TurnLeft)] = GLFW_KEY_LEFT;
+  settings.keys[static_cast<size_t>(Action::TurnRight)] = GLFW_KEY_RIGHT;
+  settings.keys[static_cast<size_t>(Action::Pause)] = GLFW_KEY_LEFT_SHIFT;
   return settings;
 }
 
@@ -95,7 +103,12 @@ TEST(SettingsFile, BadLinesAreNamedWithTheFileAndLineAndTheirSettingsKeepTheDefa
       {"volume", "\"volume\" is not a setting (name = value)"},
       {"= 4", "\"= 4\" is not a setting (name = value)"},
       {"musicvolume = 4", "no setting is called musicvolume; the line is kept as it is"},
+      {"key-accelerate = Foo", "key-accelerate Foo is not a key's name; accelerate keeps W"},
+      {"key-accelerate = w", "key-accelerate w is not a key's name; accelerate keeps W"},
+      {"key-ghost = Escape", "key-ghost Escape cannot be bound; ghost keeps G"},
+      {"key-pause =", "key-pause has no value; pause keeps P"},
       {"mute = true", ""},
+      {"key-accelerate = Left Shift", ""},
       {"  effects-volume\t=\t0  ", ""},
       {"mouse-speed = 0.25\r", ""},
   };
@@ -116,6 +129,38 @@ TEST(SettingsFile, BadLinesAreNamedWithTheFileAndLineAndTheirSettingsKeepTheDefa
     expected.invertMouse = true;
     expected.musicVolume = 30;
     expectSameSettings(read.settings, expected);
+  }
+}
+
+// Two actions on one key: the later line is named and its action keeps the key it has; a key
+// another action has by default swaps with it, as on the Controls list.
+TEST(SettingsFile, KeyLinesNeverLeaveTwoActionsOnOneKey) {
+  const struct {
+    const char* text;
+    std::vector<std::pair<Action, int>> expected;  // keys that differ from the defaults
+    std::string problem;
+  } cases[] = {
+      {"key-accelerate = Up\nkey-brake = Up\n",
+       {{Action::Accelerate, GLFW_KEY_UP}},
+       "s:2: key-brake Up is already the key of accelerate (line 1); brake keeps S"},
+      {"key-brake = W\n", {{Action::Brake, GLFW_KEY_W}, {Action::Accelerate, GLFW_KEY_S}}, ""},
+      {"key-accelerate = S\nkey-brake = S\n",
+       {{Action::Accelerate, GLFW_KEY_S}, {Action::Brake, GLFW_KEY_W}},
+       "s:2: key-brake S is already the key of accelerate (line 1); brake keeps W"},
+      {"key-accelerate = Up\nkey-accelerate = Space\nkey-brake = Up\n",
+       {{Action::Accelerate, GLFW_KEY_SPACE}, {Action::Brake, GLFW_KEY_UP}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SettingsFileRead read = readSettingsText(c.text, "s");
+    KeyBindings expected = defaultKeys();
+    for (const auto& [action, key] : c.expected) {
+      expected[static_cast<size_t>(action)] = key;
+    }
+    EXPECT_EQ(read.settings.keys, expected);
+    EXPECT_EQ(read.problems, c.problem.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{c.problem});
   }
 }
 
