@@ -25,6 +25,7 @@ constexpr const char* StartPromptText = "Press 'Enter' to start.";
 constexpr const char* TitleText = "Galeskerry";
 constexpr const char* SettingsHintText = "O: sound, mouse, display and controls";
 constexpr const char* SettingsHeading = "Settings";
+constexpr const char* ControlsHeading = "Controls";
 // The projection's angle is passed as radians: a vertical field of view of about 58 degrees.
 constexpr float ProjectionAngle = 45.0f;
 constexpr float NearPlane = 0.01f;
@@ -436,7 +437,7 @@ void Application::drawScreenText(int width, int height) {
   } else if (gameState == Intro) {
     intro(width, height);
   } else if (gameState == Title && settingsOpenOnTitle) {
-    drawCentred(SettingsHeading, textScale, 0.78f * fullHeight);
+    drawCentred(controlsOpen ? ControlsHeading : SettingsHeading, textScale, 0.78f * fullHeight);
     drawSettingsList(width, height);
   } else if (gameState == Title) {
     drawCentred(TitleText, 1.5f * textScale, 0.5f * fullHeight);

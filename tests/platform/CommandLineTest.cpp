@@ -48,6 +48,9 @@ TEST(CommandLine, ReadsOptionsAndTheResourceDirectory) {
       {{"-"}, CommandAction::RejectUnknownOption, "../resources", "-"},
       {{"/opt/sea", "--windowed"}, CommandAction::RejectUnknownOption, "/opt/sea", "--windowed"},
       {{"./-odd-name"}, CommandAction::Play, "./-odd-name", ""},
+      // Keys are bound in the game and kept in the settings file, not given here.
+      {{"--key-accelerate=Up"}, CommandAction::RejectUnknownOption, "../resources",
+       "--key-accelerate=Up"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(typed(c.arguments));
@@ -158,7 +161,8 @@ TEST(CommandLine, HelpListsEverySettingWithItsRangeAndDefault) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   for (const SettingEntry& entry : settingsTable()) {
-    EXPECT_NE(help.find(std::string("  --") + entry.name), std::string::npos) << entry.name;
+    EXPECT_EQ(help.find(std::string("  --") + entry.name) != std::string::npos, hasOption(entry))
+        << entry.name;
   }
 }
 

@@ -204,7 +204,7 @@ TEST_F(FrameTest, TextScreensShowTheirLinesWhereTheLayoutPutsThem) {
       {Title,
        {{"Galeskerry", 1.5f, 0.5f},
         {"Press 'Enter' to start.", 0.8f, 0.2f},
-        {"O: sound, mouse and display settings", 0.45f, 0.1f}}},
+        {"O: sound, mouse, display and controls", 0.45f, 0.1f}}},
   };
   startGame();
   ASSERT_TRUE(app->textRenderer.hasGlyphs());

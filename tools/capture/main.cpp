@@ -2,7 +2,7 @@
 // writes a PNG of each moment worth looking at into the directory given on the command line:
 // the screens, the race setting off, turning, in the rain and at a lightning strike, a loss,
 // a first win, a race beside the ghost of that win with the gap to it, a new best, and the
-// settings list on the title screen and on the pause screen.
+// settings list and its Controls list on the title screen and on the pause screen.
 //   galeskerry_capture [--small] [--scene-scale=F] <outdir> [resourceDir]
 // --small writes half-size JPEG files instead, small enough to keep in the repository;
 // --scene-scale draws the scene at that share of the window's width and height.
@@ -156,8 +156,14 @@ int main(int argc, char** argv) {
     session.tap(GLFW_KEY_LEFT);
   }
   written &= capture.shoot("10_title_settings");
-  session.tap(GLFW_KEY_UP);
+  // Its Controls list; Escape backs out to the settings list, and again to the title.
+  while (game.settingsMenu.chosen() != ControlsLine) {
+    session.tap(GLFW_KEY_DOWN);
+  }
   session.tap(GLFW_KEY_ENTER);
+  written &= capture.shoot("14_title_controls");
+  session.tap(GLFW_KEY_ESCAPE);
+  session.tap(GLFW_KEY_ESCAPE);
 
   session.tap(GLFW_KEY_ENTER);
   session.press(GLFW_KEY_W);
@@ -171,6 +177,17 @@ int main(int argc, char** argv) {
     session.tap(GLFW_KEY_DOWN);
   }
   written &= capture.shoot("11_paused_settings");
+  // The Controls list from the pause screen, waiting for a key for brake and reverse; Escape
+  // cancels the wait, and again goes back to the settings list.
+  while (game.settingsMenu.chosen() != ControlsLine) {
+    session.tap(GLFW_KEY_DOWN);
+  }
+  session.tap(GLFW_KEY_ENTER);
+  session.tap(GLFW_KEY_DOWN);
+  session.tap(GLFW_KEY_ENTER);
+  written &= capture.shoot("15_paused_controls");
+  session.tap(GLFW_KEY_ESCAPE);
+  session.tap(GLFW_KEY_ESCAPE);
   while (game.settingsMenu.chosen() != ResumeLine) {
     session.tap(GLFW_KEY_UP);
   }
