@@ -5,8 +5,64 @@
 #include <cmath>
 #include <cstdio>
 
-GhostRun::GhostRun(double longestSeconds)
-    : capacity(static_cast<std::size_t>(std::ceil(longestSeconds / SampleSpacing)) + 2) {}
+GhostRun::GhostRun(double longestSeconds) : capacity(capacityFor(longestSeconds)) {}
+
+std::size_t GhostRun::capacityFor(double longestSeconds) {
+  return static_cast<std::size_t>(std::ceil(longestSeconds / SampleSpacing)) + 2;
+}
+
+namespace {
+
+bool finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+std::optional<GhostRun> GhostRun::fromSamples(double longestSeconds,
+                                              const std::vector<GhostSample>& saved,
+                                              std::string& problem) {
+  GhostRun run(longestSeconds);
+  if (saved.size() > run.capacity) {
+    problem = "it holds " + std::to_string(saved.size()) + " samples, more than the " +
+              std::to_string(run.capacity) + " a run can have";
+    return std::nullopt;
+  }
+  run.samples.reserve(saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    const GhostSample& s = saved[i];
+    const std::string where = "sample " + std::to_string(i + 1);
+    if (!std::isfinite(s.time) || s.time < 0.0f || s.time > longestSeconds + 1.0) {
+      problem = where + " has an impossible time";
+      return std::nullopt;
+    }
+    if (i > 0 && s.time < saved[i - 1].time) {
+      problem = where + " is earlier than the one before it";
+      return std::nullopt;
+    }
+    if (!finite(s.pose.position) || !finite(s.pose.heading) || !finite(s.pose.up) ||
+        glm::length(s.pose.heading) < 1e-3f || glm::length(s.pose.up) < 1e-3f) {
+      problem = where + " has an impossible pose";
+      return std::nullopt;
+    }
+    if (!std::isfinite(s.distance) || s.distance < 0.0f) {
+      problem = where + " has an impossible distance to the goal";
+      return std::nullopt;
+    }
+    const float closest = i == 0 ? s.distance : std::min(run.samples.back().closest, s.distance);
+    run.samples.push_back({s.time, s.pose, s.distance, closest});
+  }
+  return run;
+}
+
+std::vector<GhostSample> GhostRun::savedSamples() const {
+  std::vector<GhostSample> saved;
+  saved.reserve(samples.size());
+  for (const Sample& s : samples) {
+    saved.push_back({s.time, s.pose, s.distance});
+  }
+  return saved;
+}
 
 glm::mat4 poseRotation(const BoatPose& pose) {
   const glm::vec3 up = glm::normalize(pose.up);
@@ -75,10 +131,12 @@ std::optional<double> GhostRun::timeFirstWithin(float distance) const {
   if (within == samples.begin()) {
     return static_cast<double>(within->time);
   }
-  // The sample before came no closer than the distance, and this one is the first within it:
-  // the moment lies between them.
+  // The sample before had come no closer than the distance, and by this one the run had: the
+  // moment lies between them, from the distance before to the running closest distance now. This
+  // one's own distance may equal or exceed the one before where steps merged into it (the closest
+  // of them is kept), so it would make no divisor; the closest always lies below.
   const Sample& before = *(within - 1);
-  const float share = (before.distance - distance) / (before.distance - within->distance);
+  const float share = (before.distance - distance) / (before.distance - within->closest);
   return static_cast<double>(before.time + share * (within->time - before.time));
 }
 

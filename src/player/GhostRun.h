@@ -21,6 +21,14 @@ struct BoatPose {
 // The rotation that turns the boat model (bow along +z, mast along +y) into this pose.
 glm::mat4 poseRotation(const BoatPose& pose);
 
+// One step of a recorded run as it is kept and saved: the race time, the pose and the distance
+// to the goal then.
+struct GhostSample {
+  float time = 0.0f;
+  BoatPose pose;
+  float distance = 0.0f;
+};
+
 class GhostRun {
  public:
   // Steps closer together than this share one sample: at 90 updates a second and below every
@@ -29,6 +37,19 @@ class GhostRun {
 
   // A recording holds at most longestSeconds of race; later steps only move its last sample.
   explicit GhostRun(double longestSeconds);
+
+  // The most samples a recording of longestSeconds holds.
+  static std::size_t capacityFor(double longestSeconds);
+  std::size_t maxSamples() const { return capacity; }
+
+  // A run read back from its samples, checked rather than trusted: times never fall, every number
+  // is finite, distances are not negative and there are no more samples than the run may hold.
+  // The running closest distance is worked out again. None, with problem saying what is wrong,
+  // when a check fails.
+  static std::optional<GhostRun> fromSamples(double longestSeconds,
+                                             const std::vector<GhostSample>& samples,
+                                             std::string& problem);
+  std::vector<GhostSample> savedSamples() const;
 
   void clear() { samples.clear(); }
   // Adds the boat's pose at this race time, and its distance to the goal then.

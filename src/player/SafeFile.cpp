@@ -97,6 +97,15 @@ long tempFileWriter(const std::string& name) {
 
 }  // namespace
 
+bool makeFolder(const std::string& folder, std::string& error) {
+  std::string failure;
+  if (!makeFolders(folder, failure)) {
+    error = "Could not make " + folder + ": " + failure;
+    return false;
+  }
+  return true;
+}
+
 bool writeFileSafely(const std::string& path, const std::string& contents, std::string& error) {
   const std::string folder = parentFolder(path);
   std::string failure;

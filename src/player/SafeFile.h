@@ -14,6 +14,10 @@
 // was, and error is one line naming the path and the system's reason.
 bool writeFileSafely(const std::string& path, const std::string& contents, std::string& error);
 
+// Makes folder and its missing parents (mode 0700); on failure error is one line naming the
+// folder and the system's reason.
+bool makeFolder(const std::string& folder, std::string& error);
+
 // Renames a damaged file to "PATH.damaged-YYYYMMDD-HHMMSS" (UTC), with "-2", "-3"… added when
 // that name is taken, so an older damaged copy is never overwritten. Returns the new path, or ""
 // when the file could not be renamed.

@@ -13,6 +13,12 @@ constexpr int LastCourse = 9999;
 
 // A course number drawn from the system's random device.
 int randomCourse();
+// The course of the day with this many days since 1970-01-01 (UTC): the day's count goes through
+// a fixed mixing function, so every player sails the same course on the same day and
+// neighbouring days get unrelated seas.
+int courseOfDay(long long daysSinceEpoch);
+// The course of today's UTC date.
+int todaysCourse();
 // Starts the course's sequence from its beginning for this course number.
 void startCourse(int course);
 // Marks where the course's sequence stands once the rocks are placed, and returns it there:

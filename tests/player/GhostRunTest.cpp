@@ -147,6 +147,36 @@ TEST(GhostGap, IsTheRaceTimeMinusWhenTheGhostFirstCameAsClose) {
   EXPECT_FALSE(gapToGhost(GhostRun(90.0), 3.0, 50.0f)) << "no ghost, no gap";
 }
 
+// At 240 updates a second, steps closer than the sample spacing merge into one sample that keeps
+// the last step's distance but the closest of them all: a sample's own distance can then equal,
+// or exceed, the distance of the sample before it while the closest distance falls.
+TEST(GhostGap, StaysFiniteWhereStepsMergedIntoOneSample) {
+  const double step = 1.0 / 240.0;
+  const struct {
+    const char* merge;
+    float distances[3];  // of three steps in a row; the last two merge
+    float asked;
+    double ghostSeconds;  // when the ghost was first as close
+  } cases[] = {
+      {"a merged sample as far as the one before", {100.0f, 60.0f, 100.0f}, 80.0f, 0.5 * 2 * step},
+      {"a merged sample farther than the one before", {100.0f, 60.0f, 110.0f}, 90.0f, 0.25 * 2 * step},
+      {"a merged sample nearer, as usual", {100.0f, 60.0f, 50.0f}, 75.0f, 0.5 * 2 * step},
+  };
+  for (const auto& c : cases) {
+    GhostRun ghost(90.0);
+    for (int i = 0; i < 3; ++i) {
+      BoatPose pose;
+      pose.position = glm::vec3(0.0f, 0.0f, -c.distances[i]);
+      ghost.record(i * step, pose, c.distances[i]);
+    }
+    ASSERT_EQ(ghost.sampleCount(), 2u) << c.merge;
+    const std::optional<double> gap = gapToGhost(ghost, 1.0, c.asked);
+    ASSERT_TRUE(gap) << c.merge;
+    EXPECT_NEAR(*gap, 1.0 - c.ghostSeconds, 1e-6) << c.merge;
+    EXPECT_EQ(gapText(*gap), "+1.0 s") << c.merge;
+  }
+}
+
 TEST(GhostGap, TextShowsTenthsAndAlwaysTheSign) {
   EXPECT_EQ(gapText(2.44), "+2.4 s");
   EXPECT_EQ(gapText(-0.06), "-0.1 s");

@@ -1,0 +1,64 @@
+#pragma once
+
+// The records of every course the player has sailed, kept between sessions: per course and
+// layout, the best time, when it was set, and how many counted runs and wins. The records file
+// is plain text, one line per course and layout:
+//   course 0042 9f3c2a1b5d6e7f80 38.4 2026-12-13T11:22:33Z 12 3
+// (course, layout fingerprint, best in seconds or "-", when it was set (UTC) or "-", runs, wins),
+// after a line naming the format and before a last line "end N" counting the courses, so a file
+// cut short is told from a whole one.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/SessionRecords.h"
+
+struct CourseRecord {
+  int course = 0;
+  uint64_t layout = 0;
+  std::optional<int> bestTenths;
+  // UTC, ISO 8601 ("2026-12-13T11:22:33Z"); empty while there is no best.
+  std::string bestSetAt;
+  int runs = 0;
+  int wins = 0;
+};
+
+// What a counted run adds to the records.
+struct CountedRun {
+  int course = 0;
+  uint64_t layout = 0;
+  RunResult result = RunResult::GaveUp;
+  int tenths = 0;
+  std::string endedAt;  // UTC, ISO 8601
+};
+
+class CourseRecords {
+ public:
+  // The record of this course on this layout; none before its first counted run.
+  const CourseRecord* find(int course, uint64_t layout) const;
+  const std::vector<CourseRecord>& all() const { return records; }
+  // Counts the run (fast-mode runs are never given); true when it is a win faster than the
+  // course's best on its layout, or its first win.
+  bool add(const CountedRun& run);
+
+  std::string format() const;
+
+  struct Parsed;
+  // Reads a records file's text. A line that cannot be read makes the whole file damaged: the
+  // problem names the file and the line ("records.txt:4: …"), and the records are those of the
+  // lines that could be read, or none when the file is not whole.
+  static Parsed parse(const std::string& text, const std::string& fileName);
+
+ private:
+  std::vector<CourseRecord> records;
+};
+
+struct CourseRecords::Parsed {
+  CourseRecords records;
+  std::string problem;  // "" when the file is whole and every line was read
+};
+
+// The UTC time now, ISO 8601 to the second.
+std::string utcTimestamp();

@@ -1,0 +1,392 @@
+// The records and ghost files: round trips, every damaged form refused with one line naming the
+// file and moved aside, two copies of the game merging their runs, and a shared ghost checked.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <zlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "player/CourseRecords.h"
+#include "player/GhostFile.h"
+#include "player/GhostRun.h"
+#include "player/PlayerFiles.h"
+#include "world/CourseLayout.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double LongestRace = 90.0;
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> damagedCopies(const std::string& path) {
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    const std::string name = entry.path().string();
+    if (name.rfind(path + ".damaged-", 0) == 0) {
+      copies.push_back(name);
+    }
+  }
+  return copies;
+}
+
+RecordsPlace placeIn(const std::string& folder) {
+  return {folder + "/records.txt", folder + "/records.lock", folder + "/ghosts"};
+}
+
+GhostFile sampleGhost(int course, uint64_t layout, int samples) {
+  GhostFile ghost{course, layout, 384, "0.1", {}};
+  for (int i = 0; i < samples; ++i) {
+    GhostSample s;
+    s.time = static_cast<float>(i) / 60.0f;
+    s.pose.position = glm::vec3(0.5f * static_cast<float>(i), 1.0f, -200.0f + static_cast<float>(i));
+    s.pose.heading = glm::normalize(glm::vec3(0.1f, 0.0f, 1.0f));
+    s.distance = 200.0f - static_cast<float>(i);
+    ghost.samples.push_back(s);
+  }
+  return ghost;
+}
+
+TEST(CourseRecords, CountEveryRunAndMoveTheBestOnlyForAFasterWinOnTheSameLayout) {
+  CourseRecords records;
+  const struct {
+    CountedRun run;
+    bool newBest;
+  } runs[] = {
+      {{42, 0xA, RunResult::HitObstacle, 300, "2026-12-13T10:00:00Z"}, false},
+      {{42, 0xA, RunResult::Won, 417, "2026-12-13T10:01:00Z"}, true},
+      {{42, 0xA, RunResult::Won, 420, "2026-12-13T10:02:00Z"}, false},
+      {{42, 0xA, RunResult::Won, 384, "2026-12-13T10:03:00Z"}, true},
+      {{42, 0xA, RunResult::TimeUp, 900, "2026-12-13T10:04:00Z"}, false},
+      {{42, 0xB, RunResult::Won, 500, "2026-12-13T10:05:00Z"}, true},
+      {{7, 0xA, RunResult::GaveUp, 12, "2026-12-13T10:06:00Z"}, false},
+  };
+  for (const auto& r : runs) {
+    EXPECT_EQ(records.add(r.run), r.newBest) << r.run.tenths;
+  }
+  const CourseRecord* course42 = records.find(42, 0xA);
+  ASSERT_NE(course42, nullptr);
+  EXPECT_EQ(course42->bestTenths, 384);
+  EXPECT_EQ(course42->bestSetAt, "2026-12-13T10:03:00Z");
+  EXPECT_EQ(course42->runs, 5);
+  EXPECT_EQ(course42->wins, 3);
+  EXPECT_EQ(records.find(42, 0xB)->bestTenths, 500);
+  EXPECT_FALSE(records.find(7, 0xA)->bestTenths.has_value());
+  EXPECT_EQ(records.find(8, 0xA), nullptr);
+
+  const std::string text = records.format();
+  const CourseRecords::Parsed again = CourseRecords::parse(text, "records.txt");
+  EXPECT_EQ(again.problem, "");
+  EXPECT_EQ(again.records.format(), text);
+  EXPECT_NE(text.find("course 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("course 0007 000000000000000a - - 1 0\n"), std::string::npos) << text;
+}
+
+TEST(CourseRecords, ADamagedFileIsNamedWithItsLineAndKeepsOnlyWhatCanBeTrusted) {
+  const std::string head = "galeskerry-records 1\n";
+  const std::string good = "course 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3\n";
+  const std::string good7 = "course 0007 000000000000000a - - 1 0\n";
+  const struct {
+    std::string text;
+    std::string problem;
+    size_t kept;
+  } cases[] = {
+      {"", "r is empty", 0},
+      {"\x89PNG\r\n\x1a\n\xff\xfe", "r is not a records file", 0},
+      {"galeskerry-records 2\n" + good + "end 1\n", "r is in records format 2, newer than this game reads (1)", 0},
+      {head + good + good7.substr(0, 20), "r is cut short: it has no end line", 0},
+      {head + good + good7, "r is cut short: it has no end line", 0},
+      {head + good + "end 2\n", "r:3: the end line does not count the courses above it", 0},
+      {head + good + "end 1\ncourse 0007\n", "r:4: there is more after the end line", 0},
+      {head + "course 0042 000000000000000a -38.4 2026-12-13T10:03:00Z 5 3\n" + good7 + "end 2\n",
+       "r:2: best time -38.4 is not seconds with one decimal", 1},
+      {head + "course 0042 000000000000000a nan 2026-12-13T10:03:00Z 5 3\n" + good7 + "end 2\n",
+       "r:2: best time nan is not seconds with one decimal", 1},
+      {head + good + "course 10000 000000000000000a - - 1 0\nend 2\n",
+       "r:3: course 10000 is not a course from 1 to 9999", 1},
+      {head + good + "course 0 000000000000000a - - 1 0\nend 2\n",
+       "r:3: course 0 is not a course from 1 to 9999", 1},
+      {head + good + "course 0007 xyz - - 1 0\nend 2\n", "r:3: layout xyz is not 16 hexadecimal digits", 1},
+      {head + good + "course 0007 000000000000000a - - 1 2\nend 2\n",
+       "r:3: there are more wins or bests than runs", 1},
+      {head + good + "course 0007 000000000000000a 40.0 - 1 1\nend 2\n",
+       "r:3: a best time and the moment it was set come together", 1},
+      {head + good + "course 0007 000000000000000a 40.0 yesterday 1 1\nend 2\n",
+       "r:3: when yesterday is not a UTC time such as 2026-12-13T11:22:33Z", 1},
+      {head + good + good + "end 2\n", "r:3: course 0042 on this layout is listed twice", 1},
+      {head + good + "course 0007 000000000000000a - - -1 0\nend 2\n", "r:3: runs and wins are whole numbers", 1},
+      {head + good + "best 0042\nend 2\n", "r:3: \"best\" is no record", 1},
+      {"# a comment\n\n" + head + "# another\n" + good + good7 + "end 2\n", "", 2},
+  };
+  for (const auto& c : cases) {
+    const CourseRecords::Parsed parsed = CourseRecords::parse(c.text, "r");
+    EXPECT_EQ(parsed.problem, c.problem) << c.text;
+    EXPECT_EQ(parsed.records.all().size(), c.kept) << c.text;
+  }
+}
+
+TEST(GhostFile, ARunSavedIsReadBackAsItWas) {
+  const GhostFile ghost = sampleGhost(42, 0x0123456789ABCDEFull, 500);
+  const std::string bytes = encodeGhostFile(ghost);
+  EXPECT_EQ(bytes.size(), maxGhostFileBytes(500));
+  const GhostFileRead read = decodeGhostFile(bytes, GhostRun::capacityFor(LongestRace));
+  ASSERT_EQ(read.problem, GhostFileProblem::None) << read.detail;
+  EXPECT_EQ(read.ghost.course, 42);
+  EXPECT_EQ(read.ghost.layout, 0x0123456789ABCDEFull);
+  EXPECT_EQ(read.ghost.tenths, 384);
+  EXPECT_EQ(read.ghost.gameVersion, "0.1");
+  ASSERT_EQ(read.ghost.samples.size(), 500u);
+  EXPECT_EQ(read.ghost.samples[321].pose.position, ghost.samples[321].pose.position);
+  EXPECT_EQ(read.ghost.samples[321].distance, ghost.samples[321].distance);
+  // Little-endian whatever the machine: the course number's bytes as written.
+  EXPECT_EQ(bytes.substr(28, 4), std::string("\x2a\0\0\0", 4));
+  // A whole race at a fast display is about as large as the recording in memory.
+  EXPECT_LE(maxGhostFileBytes(GhostRun::capacityFor(LongestRace)), 389u * 1024u);
+}
+
+// Rewrites the checksum after a change, so the damage is the value itself and not the CRC.
+std::string withChecksum(std::string bytes) {
+  bytes.resize(bytes.size() - 4);
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                    static_cast<uInt>(bytes.size()));
+  for (int byte = 0; byte < 4; ++byte) {
+    bytes.push_back(static_cast<char>((crc >> (8 * byte)) & 0xFFu));
+  }
+  return bytes;
+}
+
+std::string withU32(std::string bytes, size_t at, uint32_t value) {
+  for (int byte = 0; byte < 4; ++byte) {
+    bytes[at + static_cast<size_t>(byte)] = static_cast<char>((value >> (8 * byte)) & 0xFFu);
+  }
+  return withChecksum(bytes);
+}
+
+TEST(GhostFile, EveryDamagedFormIsRefusedWithWhatIsWrong) {
+  const std::string good = encodeGhostFile(sampleGhost(42, 7, 20));
+  std::string flipped = good;
+  flipped[100] = static_cast<char>(flipped[100] ^ 0x10);
+  const std::size_t limit = GhostRun::capacityFor(LongestRace);
+  const struct {
+    const char* form;
+    std::string bytes;
+    GhostFileProblem problem;
+    std::string detail;
+  } cases[] = {
+      {"empty", "", GhostFileProblem::NotAGhost, "is not a ghost file"},
+      {"random bytes", "\x12\x9a\xff\x00 some bytes of nothing in particular", GhostFileProblem::NotAGhost,
+       "is not a ghost file"},
+      {"wrong magic", "GALEGHSX" + good.substr(8), GhostFileProblem::NotAGhost, "is not a ghost file"},
+      {"only the magic", good.substr(0, 8), GhostFileProblem::Truncated, "is cut short (damaged)"},
+      {"cut short", good.substr(0, good.size() - 30), GhostFileProblem::Truncated,
+       "is cut short (damaged)"},
+      {"bytes after its end", good + "x", GhostFileProblem::ImpossibleValue,
+       "has bytes after its end (damaged)"},
+      {"a flipped bit", flipped, GhostFileProblem::BadChecksum, "fails its checksum (damaged)"},
+      {"a newer format", withU32(good, 8, 2), GhostFileProblem::NewerFormat,
+       "is in ghost format 2, newer than this game reads (1)"},
+      {"format 0", withU32(good, 8, 0), GhostFileProblem::ImpossibleValue,
+       "has no format version (damaged)"},
+      {"course 0", withU32(good, 28, 0), GhostFileProblem::ImpossibleValue,
+       "names course 0, which does not exist (damaged)"},
+      {"course 10000", withU32(good, 28, 10000), GhostFileProblem::ImpossibleValue,
+       "names course 10000, which does not exist (damaged)"},
+      {"too many samples", withU32(good, 44, 4000000000u), GhostFileProblem::ImpossibleValue,
+       "holds 4000000000 samples, more than the " + std::to_string(limit) +
+           " a run can have (damaged)"},
+  };
+  for (const auto& c : cases) {
+    const GhostFileRead read = decodeGhostFile(c.bytes, limit);
+    EXPECT_EQ(read.problem, c.problem) << c.form;
+    EXPECT_EQ(read.detail, c.detail) << c.form;
+  }
+}
+
+TEST(GhostFile, SamplesThatCannotBeARunAreRefusedWhenTheRunIsBuilt) {
+  const struct {
+    const char* form;
+    void (*damage)(std::vector<GhostSample>&);
+    std::string problem;
+  } cases[] = {
+      {"a negative time", [](std::vector<GhostSample>& s) { s[3].time = -1.0f; },
+       "sample 4 has an impossible time"},
+      {"a time that is not a number", [](std::vector<GhostSample>& s) { s[3].time = std::nanf(""); },
+       "sample 4 has an impossible time"},
+      {"times falling", [](std::vector<GhostSample>& s) { s[5].time = s[4].time - 0.01f; },
+       "sample 6 is earlier than the one before it"},
+      {"a position that is not a number",
+       [](std::vector<GhostSample>& s) { s[2].pose.position.y = std::nanf(""); },
+       "sample 3 has an impossible pose"},
+      {"no heading", [](std::vector<GhostSample>& s) { s[2].pose.heading = glm::vec3(0.0f); },
+       "sample 3 has an impossible pose"},
+      {"a negative distance", [](std::vector<GhostSample>& s) { s[0].distance = -3.0f; },
+       "sample 1 has an impossible distance to the goal"},
+  };
+  for (const auto& c : cases) {
+    std::vector<GhostSample> samples = sampleGhost(42, 7, 20).samples;
+    c.damage(samples);
+    std::string problem;
+    EXPECT_FALSE(GhostRun::fromSamples(LongestRace, samples, problem)) << c.form;
+    EXPECT_EQ(problem, c.problem) << c.form;
+  }
+  std::string problem;
+  const auto run = GhostRun::fromSamples(LongestRace, sampleGhost(42, 7, 20).samples, problem);
+  ASSERT_TRUE(run) << problem;
+  EXPECT_EQ(run->sampleCount(), 20u);
+  EXPECT_NEAR(*run->timeFirstWithin(190.5f), 9.5 / 60.0, 1e-5);
+}
+
+TEST(PlayerFiles, DamagedRecordsAndGhostsAreNamedMovedAsideAndNeverOverwritten) {
+  const std::string good = encodeGhostFile(sampleGhost(42, 7, 20));
+  const struct {
+    const char* form;
+    bool folder;
+    std::string bytes;
+    std::string recordsLine;  // after the path
+    std::string ghostLine;
+  } cases[] = {
+      {"empty", false, "", " is empty", " is not a ghost file"},
+      {"random bytes", false, "\x01\xfe\x99 nothing", " is not a records file", " is not a ghost file"},
+      {"cut short", false, "galeskerry-records 1\ncourse 0042 000", " is cut short: it has no end line",
+       " is cut short (damaged)"},
+      {"a folder", true, "", " is a folder, not a file", " is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path());
+    const std::string ghostPath = place.ghostFile(42);
+    if (c.folder) {
+      fs::create_directories(place.recordsFile);
+      fs::create_directories(ghostPath);
+    } else {
+      putFile(place.recordsFile, c.bytes);
+      putFile(ghostPath, c.form == std::string("cut short") ? good.substr(0, 60) : c.bytes);
+    }
+    const LoadedRecords records = loadRecords(place);
+    EXPECT_TRUE(records.records.all().empty()) << c.form;
+    const std::vector<std::string> recordsAside = damagedCopies(place.recordsFile);
+    ASSERT_EQ(recordsAside.size(), 1u) << c.form;
+    EXPECT_EQ(records.message, place.recordsFile + c.recordsLine + "; it is kept as " +
+                                   recordsAside[0] + " and the game goes on without it");
+    const LoadedGhost ghost = loadCourseGhost(place, 42, 7, GhostRun::capacityFor(LongestRace));
+    EXPECT_FALSE(ghost.ghost) << c.form;
+    const std::vector<std::string> ghostAside = damagedCopies(ghostPath);
+    ASSERT_EQ(ghostAside.size(), 1u) << c.form;
+    EXPECT_EQ(ghost.message, ghostPath + c.ghostLine + "; it is kept as " + ghostAside[0] +
+                                 " and the game goes on without it");
+    EXPECT_FALSE(fs::exists(place.recordsFile)) << c.form;
+    // The next save writes a new file and leaves the damaged copy as it was.
+    EXPECT_EQ(saveCountedRun(place, {42, 7, RunResult::Won, 384, "2026-12-13T10:00:00Z"},
+                             sampleGhost(42, 7, 20)),
+              "")
+        << c.form;
+    EXPECT_EQ(damagedCopies(place.recordsFile), recordsAside) << c.form;
+    EXPECT_EQ(loadRecords(place).records.find(42, 7)->bestTenths, 384) << c.form;
+    EXPECT_TRUE(loadCourseGhost(place, 42, 7, GhostRun::capacityFor(LongestRace)).ghost) << c.form;
+  }
+}
+
+TEST(PlayerFiles, AGhostOfAnotherLayoutIsKeptButNotRaced) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  putFile(place.ghostFile(42), encodeGhostFile(sampleGhost(42, 7, 20)));
+  const LoadedGhost loaded = loadCourseGhost(place, 42, 8, GhostRun::capacityFor(LongestRace));
+  EXPECT_FALSE(loaded.ghost);
+  EXPECT_EQ(loaded.message, "");
+  EXPECT_TRUE(damagedCopies(place.ghostFile(42)).empty());
+  EXPECT_TRUE(loadCourseGhost(place, 42, 7, GhostRun::capacityFor(LongestRace)).ghost);
+}
+
+// Two copies of the game each count 50 runs into one records file at the same time; the last
+// run of the second is the faster win.
+TEST(PlayerFiles, TwoCopiesMergingFiftyRunsEachLoseNone) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < 2; ++copy) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string messages;
+      for (int run = 0; run < 50; ++run) {
+        const bool win = run % 5 == 0;
+        const int tenths = copy == 1 && run == 45 ? 350 : 400 + run;
+        messages += saveCountedRun(
+            place, {42, 7, win ? RunResult::Won : RunResult::HitObstacle, tenths,
+                    "2026-12-13T10:00:00Z"},
+            win ? std::optional<GhostFile>(sampleGhost(42, 7, 10 + copy)) : std::nullopt);
+      }
+      _exit(messages.empty() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const LoadedRecords loaded = loadRecords(place);
+  EXPECT_EQ(loaded.message, "");
+  const CourseRecord* record = loaded.records.find(42, 7);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->runs, 100);
+  EXPECT_EQ(record->wins, 20);
+  EXPECT_EQ(record->bestTenths, 350);
+  // The merged best keeps its own ghost: the second copy's.
+  const LoadedGhost ghost = loadCourseGhost(place, 42, 7, GhostRun::capacityFor(LongestRace));
+  ASSERT_TRUE(ghost.ghost);
+  EXPECT_EQ(ghost.ghost->samples.size(), 11u);
+}
+
+TEST(PlayerFiles, ASharedGhostIsRefusedWithOneLineSayingWhyAndNamingTheCourse) {
+  ScratchFolder scratch;
+  const uint64_t layout42 = courseLayoutFingerprint(42);
+  const std::string good = encodeGhostFile(sampleGhost(42, layout42, 20));
+  const std::string path = scratch.path() + "/friend.ghost";
+  const struct {
+    const char* form;
+    std::string bytes;
+    std::string line;  // after the path
+  } cases[] = {
+      {"not a ghost", "hello", " is not a ghost file"},
+      {"damaged", good.substr(0, good.size() - 1) + "!", " (course 0042) fails its checksum (damaged)"},
+      {"another layout", encodeGhostFile(sampleGhost(42, layout42 ^ 1, 20)),
+       " (course 0042) was sailed on another layout of course 0042 (Galeskerry 0.1); this game "
+       "lays that course out differently"},
+  };
+  for (const auto& c : cases) {
+    putFile(path, c.bytes);
+    const LoadedGhost loaded = loadSharedGhost(path, LongestRace);
+    EXPECT_FALSE(loaded.ghost) << c.form;
+    EXPECT_EQ(loaded.message, path + c.line) << c.form;
+    // A shared file is only read: never moved or changed.
+    EXPECT_EQ(fileText(path), c.bytes) << c.form;
+  }
+  putFile(path, good);
+  const LoadedGhost loaded = loadSharedGhost(path, LongestRace);
+  ASSERT_TRUE(loaded.ghost) << loaded.message;
+  EXPECT_EQ(loaded.ghost->course, 42);
+  EXPECT_EQ(loadSharedGhost(scratch.path() + "/nothing.ghost", LongestRace).message,
+            scratch.path() + "/nothing.ghost does not exist");
+}
+
+}  // namespace
