@@ -3,9 +3,12 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "game/Application.h"
+#include "player/PlayerFiles.h"
+#include "world/CourseLayout.h"
 #include "platform/CommandLine.h"
 #include "platform/FrameLoop.h"
 #include "game/Story.h"
@@ -21,6 +24,14 @@ int main(int argc, char** argv) {
     case CommandAction::ShowVersion:
       std::puts("Galeskerry " GALESKERRY_VERSION);
       return 0;
+    case CommandAction::ShowRecords: {
+      const LoadedRecords loaded = loadRecords(playerRecordsPlace());
+      if (!loaded.message.empty()) {
+        std::cerr << loaded.message << std::endl;
+      }
+      std::fputs(recordsTable(loaded.records, courseLayoutFingerprint).c_str(), stdout);
+      return 0;
+    }
     case CommandAction::RejectUnknownOption:
       std::fprintf(stderr, "galeskerry: unknown option %s\n\n", commandLine.unknownOption.c_str());
       std::fputs(usageText().c_str(), stderr);
@@ -37,9 +48,29 @@ int main(int argc, char** argv) {
     std::cerr << *warning << std::endl;
   }
 
+  // A shared ghost is checked before any window opens: a file this build cannot race ends here.
+  std::optional<GhostFile> sharedGhost;
+  if (commandLine.ghostFile) {
+    LoadedGhost loaded = loadSharedGhost(*commandLine.ghostFile, Application::TimeLimit);
+    if (!loaded.ghost) {
+      std::fprintf(stderr, "galeskerry: %s\n", loaded.message.c_str());
+      return UsageExitCode;
+    }
+    sharedGhost = std::move(loaded.ghost);
+  }
+
   auto* application = new Application();
   application->loadSettings(commandLine.settings, commandLine.givenSettings);
   application->course = commandLine.course.value_or(randomCourse());
+  if (commandLine.daily) {
+    application->course = todaysCourse();
+    application->dailyCourse = true;
+  }
+  if (sharedGhost) {
+    application->course = sharedGhost->course;
+    application->dailyCourse = false;
+    application->sharedGhost = std::move(sharedGhost);
+  }
   std::puts(courseText(application->course).c_str());
   std::fflush(stdout);
   auto* windowManager = new WindowManager();

@@ -3,6 +3,7 @@
 // The game object: every resource and all game state of a session, and the operations the
 // frame loop calls, spread over the Application*.cpp files one concern each.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@
 #include "platform/Gamepad.h"
 #include "ResourceNames.h"
 #include "platform/WindowManager.h"
+#include "player/BackgroundWriter.h"
+#include "player/CourseRecords.h"
+#include "player/GhostFile.h"
 #include "player/Settings.h"
 #include "player/BackgroundWriter.h"
 #include "player/ControlsMenu.h"
@@ -138,11 +142,22 @@ class Application final : public EventCallbacks {
   // Loses the run with the loss sting; each cause plays it on the engine and at the volume it
   // always has.
   void endRun(RunEnd cause);
-  // Keeps the run that just ended in the session's records; a new best winning run becomes
-  // the ghost of the runs that follow.
+  // Keeps the run that just ended in the session's records, and (unless fast mode was on) in the
+  // course's records on disk; a new best winning run becomes the ghost of the runs that follow,
+  // unless a shared ghost is being raced.
   void keepRunRecord(RunResult result);
   // Ends toggled sailing ahead as a run ends.
   void stopSailingAhead();
+  // Lays out the course's rocks and first tentacles, and takes its layout's fingerprint.
+  void layOutCourse();
+  // The course's records and ghost from disk (the records file once a session, the course's ghost
+  // or the shared one each time a course is laid out).
+  void readCourseRecords();
+  // Counts a finished run in the records on disk, with the ghost of a new best, off the frame
+  // loop's thread.
+  void saveRunRecord(RunResult result, bool newBest);
+  // D on the title: lays out today's course and reads its records.
+  void sailTodaysCourse();
   // The boat's pose now, and its distance to the lighthouse on the sea plane.
   BoatPose boatPose() const;
   // The boat's turn (heading, and the lean on the swell under it now) and its model matrix.
@@ -372,7 +387,9 @@ class Application final : public EventCallbacks {
   bool gameOver = false;
   bool won = false;
   bool fastMode = false;
-  double timeLimit = 90.0;
+  // The race's length in seconds; also the longest ghost a file may hold.
+  static constexpr double TimeLimit = 90.0;
+  double timeLimit = TimeLimit;
   double timeLeft = 0.0;
   int gameState = StartPrompt;
   double introTime = 0.0;
@@ -388,8 +405,19 @@ class Application final : public EventCallbacks {
   // Set once the first race frame of the session has been judged.
   bool raceScaleJudged = false;
 
-  // The course this session sails; its number rebuilds the same rocks and tentacles.
+  // The course this session sails; its number rebuilds the same rocks and tentacles, whose
+  // fingerprint keys the course's records and ghosts.
   int course = FirstCourse;
+  uint64_t layout = 0;
+  // The course was chosen as the course of the day (--daily or D on the title).
+  bool dailyCourse = false;
+  // The records of every course on disk, as this session last read or counted them.
+  CourseRecords courseRecords;
+  bool courseRecordsRead = false;
+  // A ghost a player was given (--ghost): raced instead of the player's own, never saved.
+  std::optional<GhostFile> sharedGhost;
+  // Saves the player's files off the frame loop's thread; the game waits for it at exit.
+  BackgroundWriter playerFileWriter;
 
   // What the session keeps for the player: the finished runs and the best time, the run being
   // sailed (timed on the race clock, which stands still while paused) and the ghost.

@@ -444,7 +444,8 @@ void Application::drawScreenText(int width, int height) {
     drawCentred(StartPromptText, 0.8f * textScale, 0.2f * fullHeight);
     drawCentred(SettingsHintText, 0.45f * textScale, 0.1f * fullHeight);
     // The course under the title, for a player to note or share.
-    drawCentred(courseText(course).c_str(), 0.6f * textScale, 0.38f * fullHeight);
+    drawCentred(titleCourseText(course, dailyCourse, records.best()).c_str(), 0.6f * textScale,
+                0.38f * fullHeight);
   } else if (gameState == Playing) {
     drawHUD(width, height);
     if (paused) {

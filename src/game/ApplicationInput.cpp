@@ -31,6 +31,9 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
     settingsMenu.reset();
     saveSettings();
   }
+  if (key == GLFW_KEY_D && pressed && gameState == Title && !settingsOpenOnTitle) {
+    sailTodaysCourse();
+  }
   // The keys that help while developing the game are fixed.
   if (key == GLFW_KEY_Z && pressed) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

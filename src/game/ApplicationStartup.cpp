@@ -1,13 +1,11 @@
 // Start-up and restart: the order of the start-up steps, loading models and textures, placing
 // the world, and resetting a run with its music.
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "game/Application.h"
-#include "physics/BVHTree.h"
 #include "render/SkyBox.h"
 #include "gl/GLSL.h"
 #include "gl/ObjLoader.h"
@@ -120,6 +118,8 @@ void Application::startUp(WindowManager* manager, const std::string& resourceDir
   resetGame(810, 1080);
   initGeom(resourceDir);
   init(resourceDir);
+  // The course is laid out: its records and ghost can be found.
+  readCourseRecords();
   initTex(resourceDir);
   warmUpDrawing();
 }
@@ -169,16 +169,7 @@ void Application::init(const std::string& resourceDir) {
   glCullFace(GL_BACK);
   initShaders(resourceDir);
 
-  // The course's sequence places the rocks now and every run's tentacles after them.
-  startCourse(course);
-  std::memset(grid, '-', sizeof grid);
-  bvh = std::make_shared<BVHTree>();
-  rockManager.setBVH(bvh);
-  rockManager.spawnAll(rockShape);
-  markCourseRunStart();
-  // A new tentacle's first box comes from the cube; its first drawing gives it the tentacle's.
-  dummyManager.setBVH(bvh);
-  dummyManager.spawnAll(cubeShape);
+  layOutCourse();
   lightning1.init();
   lightning2.init();
   rain.init(resourceDir + resources::shaders::RainVert, resourceDir + resources::shaders::RainFrag);

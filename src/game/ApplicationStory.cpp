@@ -72,6 +72,13 @@ std::string courseText(int course) {
   return text;
 }
 
+std::string titleCourseText(int course, bool daily, std::optional<int> bestTenths) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%04d", course);
+  const std::string line = daily ? std::string("Today's course ") + number : courseText(course);
+  return bestTenths ? line + " \u00b7 best " + tenthsText(*bestTenths) : line;
+}
+
 std::vector<HudLine> hudLines(bool gameOver, bool won, double timeLimit, double timeLeft, int width,
                               int height, const std::vector<std::string>& notes) {
   const float s = textScaleFor(width);

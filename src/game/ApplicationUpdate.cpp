@@ -206,7 +206,13 @@ void Application::stopSailingAhead() {
 
 void Application::keepRunRecord(RunResult result) {
   lastRunNews = records.add({result, raceTenths(raceSeconds), fastModeThisRun});
-  if (lastRunNews == RecordNews::FirstEscape || lastRunNews == RecordNews::NewBest) {
+  const bool newBest =
+      lastRunNews == RecordNews::FirstEscape || lastRunNews == RecordNews::NewBest;
+  if (!fastModeThisRun) {
+    saveRunRecord(result, newBest);
+  }
+  // A shared ghost stays the one raced for the whole session.
+  if (newBest && !sharedGhost) {
     std::swap(bestRun, recording);
   }
 }

@@ -3,6 +3,7 @@
 // What the intro and the heads-up display show, worked out without drawing anything: the intro's
 // schedule of story lines and the lines of text a run shows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ std::string escapeText(double timeLimit, double timeLeft);
 
 // "Course 0042": how the course number is shown and printed, four digits wide.
 std::string courseText(int course);
+// The title's course line: "Course 0042", or "Today's course 0042" for the course of the day,
+// followed by " · best 38.4 s" once the course has a best from any session.
+std::string titleCourseText(int course, bool daily, std::optional<int> bestTenths);
 
 // The heads-up display of a run in a framebuffer of this size: a lost run shows "Game Over!" (a
 // loss outranks a win), a won run its escape time, a race the timer and title. The notes (the

@@ -87,6 +87,7 @@ std::string usageText() {
 namespace {
 
 constexpr const char* CourseOption = "--course";
+constexpr const char* GhostOption = "--ghost";
 
 std::string courseValues() {
   return "a whole number from " + std::to_string(FirstCourse) + " to " + std::to_string(LastCourse);
@@ -191,6 +192,28 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (argument == "--version") {
       commandLine.action = CommandAction::ShowVersion;
       return commandLine;
+    }
+    if (argument == "--records") {
+      commandLine.action = CommandAction::ShowRecords;
+      return commandLine;
+    }
+    if (argument == "--daily") {
+      commandLine.daily = true;
+      continue;
+    }
+    if (argument == GhostOption && i + 1 < argc) {
+      argument += std::string("=") + argv[++i];
+    }
+    if (isOption(argument, GhostOption)) {
+      const std::string name = GhostOption;
+      if (argument.size() <= name.size() + 1) {
+        commandLine.action = CommandAction::RejectValue;
+        commandLine.valueError =
+            name + " needs a file: " + name + " FILE with FILE a ghost file (ghosts/course-NNNN.ghost)";
+        return commandLine;
+      }
+      commandLine.ghostFile = argument.substr(name.size() + 1);
+      continue;
     }
     if (!argument.empty() && argument[0] == '-') {
       commandLine.action = CommandAction::RejectUnknownOption;

@@ -18,7 +18,14 @@ std::string usageText();
 // The exit code for a command line the game does not understand.
 constexpr int UsageExitCode = 2;
 
-enum class CommandAction { Play, ShowHelp, ShowVersion, RejectUnknownOption, RejectValue };
+enum class CommandAction {
+  Play,
+  ShowHelp,
+  ShowVersion,
+  ShowRecords,
+  RejectUnknownOption,
+  RejectValue
+};
 
 struct CommandLine {
   CommandAction action = CommandAction::Play;
@@ -34,12 +41,17 @@ struct CommandLine {
   std::vector<std::string> givenSettings;
   // The course given with --course; without it the game draws one.
   std::optional<int> course;
+  // --daily: today's course instead.
+  bool daily = false;
+  // --ghost FILE: the shared ghost to race, which names its own course.
+  std::optional<std::string> ghostFile;
 };
 
 // The resource directory is the first plain argument; further arguments are ignored. An argument
 // starting with '-' that is not a known option is never taken for a directory. An option's value
-// follows an '=' (--music-volume=60), or for --course also as the next argument (--course 42); a
-// value that is missing, malformed or out of range stops the parse with RejectValue.
+// follows an '=' (--music-volume=60), or for --course and --ghost also as the next argument
+// (--course 42); a value that is missing, malformed or out of range stops the parse with
+// RejectValue.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // One line naming the resource directory when it does not exist or lacks the shader folder,

@@ -1,7 +1,9 @@
 // The records of every course: counting runs, and the records file's text both ways.
 #include "player/CourseRecords.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <ctime>
 #include <sstream>
 
@@ -255,6 +257,28 @@ CourseRecords::Parsed CourseRecords::parse(const std::string& text, const std::s
     parsed.records.records.clear();
   }
   return parsed;
+}
+
+std::string recordsTable(const CourseRecords& records,
+                         const std::function<uint64_t(int course)>& currentLayout) {
+  std::vector<CourseRecord> sorted = records.all();
+  std::stable_sort(sorted.begin(), sorted.end(), [](const CourseRecord& a, const CourseRecord& b) {
+    return a.course < b.course;
+  });
+  std::string table = "Course  Best      Set (UTC)               Runs   Wins\n";
+  std::map<int, uint64_t> layouts;
+  for (const CourseRecord& r : sorted) {
+    if (layouts.count(r.course) == 0) {
+      layouts[r.course] = currentLayout(r.course);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%04d    %-9s %-22s %6d %6d%s\n", r.course,
+                  r.bestTenths ? tenthsText(*r.bestTenths).c_str() : "-",
+                  r.bestTenths ? r.bestSetAt.c_str() : "-", r.runs, r.wins,
+                  layouts[r.course] == r.layout ? "" : "  (earlier layout)");
+    table += line;
+  }
+  return table;
 }
 
 std::string utcTimestamp() {

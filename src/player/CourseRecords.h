@@ -9,6 +9,7 @@
 // cut short is told from a whole one.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ struct CourseRecords::Parsed {
   CourseRecords records;
   std::string problem;  // "" when the file is whole and every line was read
 };
+
+// The records as a table for --records: a heading, then one line per course in course order
+// (course, best or "-", when it was set (UTC) or "-", runs, wins). A record of a layout other
+// than the one currentLayout gives for its course ends with "(earlier layout)".
+std::string recordsTable(const CourseRecords& records,
+                         const std::function<uint64_t(int course)>& currentLayout);
 
 // The UTC time now, ISO 8601 to the second.
 std::string utcTimestamp();

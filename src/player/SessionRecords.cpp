@@ -1,4 +1,4 @@
-// The session's records: finished runs, the best counted win and the lines about it.
+// The session's records: finished runs, the course's best counted win and the lines about it.
 #include "player/SessionRecords.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@ namespace {
 // A race clock summed from float steps lands a hair under a tenth it has reached.
 constexpr double ClockRounding = 1e-6;
 
-std::string bestText(int tenths) { return "Best this session: " + tenthsText(tenths); }
+std::string bestText(int tenths) { return "Best on this course: " + tenthsText(tenths); }
 
 }  // namespace
 
@@ -44,9 +44,9 @@ RecordNews SessionRecords::add(const FinishedRun& run) {
 std::string SessionRecords::winLine(RecordNews news) const {
   switch (news) {
     case RecordNews::FirstEscape:
-      return "Your first escape";
+      return "Your first escape on this course";
     case RecordNews::NewBest:
-      return "A new best! " + tenthsText(improvement) + " faster";
+      return "A new best for this course! " + tenthsText(improvement) + " faster";
     case RecordNews::FastModeWin:
       return bestTenths ? "Fast mode sets no record. " + bestText(*bestTenths)
                         : "Fast mode sets no record";

@@ -1,8 +1,8 @@
 #pragma once
 
-// The records of a session: every finished run with its result and race time, the best
-// winning time among the runs that count, and the line the win and loss screens show about it.
-// Kept in memory only; a new session starts with none.
+// The records of a session on one course: every finished run with its result and race time, the
+// course's best winning time among the runs that count (from earlier sessions too), and the line
+// the win and loss screens show about it.
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ struct FinishedRun {
 enum class RecordNews {
   NotAWin,      // lost or given up
   FastModeWin,  // won, but with fast mode: not a record
-  FirstEscape,  // the session's first win that counts
+  FirstEscape,  // the course's first win that counts
   NewBest,      // faster than the best so far
   NoRecord,     // won, no faster than the best
 };
@@ -35,6 +35,10 @@ std::string tenthsText(int tenths);
 
 class SessionRecords {
  public:
+  // Starts from the course's best of earlier sessions, if it has one.
+  explicit SessionRecords(std::optional<int> courseBest = std::nullopt)
+      : bestTenths(courseBest) {}
+
   // Keeps a finished run and says what it meant; the best moves only for a faster counted win.
   RecordNews add(const FinishedRun& run);
 

@@ -2,6 +2,7 @@
 #include "render/TextRenderer.h"
 
 #include <algorithm>
+#include <numeric>
 #include <iostream>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr FT_UInt GlyphPixelSize = 48;
 constexpr int GlyphCount = 128;
+// The middle dot (U+00B7) of the title's course line. In UTF-8 it is the bytes C2 B7: its glyph is
+// kept under the second byte, and the first, which has no glyph, is passed over like any other.
+constexpr int MiddleDot = 0xB7;
 // Glyphs are spaced a fifth wider than the font's own advance.
 constexpr float AdvanceSpread = 1.2f;
 
@@ -39,7 +43,10 @@ GLuint loadGlyphs(FT_Face face, std::map<char, TextRenderer::Character>& charact
   std::vector<Bitmap> bitmaps;
   glm::ivec2 pen(AtlasPadding, AtlasPadding);
   int rowHeight = 0;
-  for (int code = 0; code < GlyphCount; ++code) {
+  std::vector<int> codes(GlyphCount);
+  std::iota(codes.begin(), codes.end(), 0);
+  codes.push_back(MiddleDot);
+  for (const int code : codes) {
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
       std::cout << "ERROR::FREETYTPE: Failed to load Glyph" << std::endl;
       continue;

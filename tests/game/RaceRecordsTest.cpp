@@ -75,7 +75,7 @@ TEST_F(RaceRecordsTest, AWinBecomesTheGhostOfTheNextRunAndGHidesIt) {
   EXPECT_EQ(app->records.runs()[0].result, RunResult::Won);
   EXPECT_EQ(app->records.best(), raceTenths(app->raceSeconds));
   EXPECT_EQ(app->lastRunNews, RecordNews::FirstEscape);
-  EXPECT_TRUE(notesHold("Your first escape"));
+  EXPECT_TRUE(notesHold("Your first escape on this course"));
   EXPECT_TRUE(notesHold(courseText(app->course)));
   EXPECT_FALSE(app->ghostSails()) << "the ghost does not sail over the win screen";
 
@@ -90,7 +90,7 @@ TEST_F(RaceRecordsTest, AWinBecomesTheGhostOfTheNextRunAndGHidesIt) {
 
   // A loss now shows the best so far.
   press(GLFW_KEY_X);
-  EXPECT_TRUE(notesHold("Best this session: " + tenthsText(*app->records.best())));
+  EXPECT_TRUE(notesHold("Best on this course: " + tenthsText(*app->records.best())));
 }
 
 TEST_F(RaceRecordsTest, ARunWithFastModeOnAtAnyMomentSetsNoRecord) {

@@ -20,15 +20,15 @@ TEST(SessionRecords, EachRunInTurnMovesTheBestOnlyForAFasterCountedWin) {
       {{RunResult::HitObstacle, 402, false}, RecordNews::NotAWin, std::nullopt, ""},
       {{RunResult::Won, 350, true}, RecordNews::FastModeWin, std::nullopt,
        "Fast mode sets no record"},
-      {{RunResult::Won, 417, false}, RecordNews::FirstEscape, 417, "Your first escape"},
-      {{RunResult::TimeUp, 900, false}, RecordNews::NotAWin, 417, "Best this session: 41.7 s"},
-      {{RunResult::Won, 384, false}, RecordNews::NewBest, 384, "A new best! 3.3 s faster"},
-      {{RunResult::Won, 395, false}, RecordNews::NoRecord, 384, "Best this session: 38.4 s"},
-      {{RunResult::Won, 384, false}, RecordNews::NoRecord, 384, "Best this session: 38.4 s"},
+      {{RunResult::Won, 417, false}, RecordNews::FirstEscape, 417, "Your first escape on this course"},
+      {{RunResult::TimeUp, 900, false}, RecordNews::NotAWin, 417, "Best on this course: 41.7 s"},
+      {{RunResult::Won, 384, false}, RecordNews::NewBest, 384, "A new best for this course! 3.3 s faster"},
+      {{RunResult::Won, 395, false}, RecordNews::NoRecord, 384, "Best on this course: 38.4 s"},
+      {{RunResult::Won, 384, false}, RecordNews::NoRecord, 384, "Best on this course: 38.4 s"},
       {{RunResult::Won, 201, true}, RecordNews::FastModeWin, 384,
-       "Fast mode sets no record. Best this session: 38.4 s"},
-      {{RunResult::GaveUp, 52, false}, RecordNews::NotAWin, 384, "Best this session: 38.4 s"},
-      {{RunResult::Won, 383, false}, RecordNews::NewBest, 383, "A new best! 0.1 s faster"},
+       "Fast mode sets no record. Best on this course: 38.4 s"},
+      {{RunResult::GaveUp, 52, false}, RecordNews::NotAWin, 384, "Best on this course: 38.4 s"},
+      {{RunResult::Won, 383, false}, RecordNews::NewBest, 383, "A new best for this course! 0.1 s faster"},
   };
   SessionRecords records;
   size_t kept = 0;
@@ -45,6 +45,24 @@ TEST(SessionRecords, EachRunInTurnMovesTheBestOnlyForAFasterCountedWin) {
     ASSERT_EQ(records.runs().size(), kept);
     EXPECT_EQ(records.runs().back().result, step.run.result) << context;
     EXPECT_EQ(records.runs().back().fastMode, step.run.fastMode) << context;
+  }
+}
+
+TEST(SessionRecords, ASessionOnACourseSailedBeforeStartsFromItsBest) {
+  SessionRecords records(417);
+  EXPECT_EQ(records.lossLine(), "Best on this course: 41.7 s");
+  const struct {
+    FinishedRun run;
+    RecordNews news;
+    std::string line;
+  } session[] = {
+      {{RunResult::Won, 420, false}, RecordNews::NoRecord, "Best on this course: 41.7 s"},
+      {{RunResult::Won, 394, false}, RecordNews::NewBest, "A new best for this course! 2.3 s faster"},
+  };
+  for (const auto& step : session) {
+    const RecordNews news = records.add(step.run);
+    EXPECT_EQ(news, step.news) << step.run.tenths;
+    EXPECT_EQ(records.winLine(news), step.line) << step.run.tenths;
   }
 }
 

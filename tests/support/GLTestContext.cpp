@@ -7,8 +7,6 @@
 WindowManager* GLTest::windowManager = nullptr;
 
 void GLTest::SetUpTestSuite() {
-  // A game started by these tests never meets the player's own saved files.
-  useFreshPlayerFolders();
   windowManager = new WindowManager();
   if (!windowManager->init(1080, 810)) {
     delete windowManager;
@@ -25,6 +23,8 @@ void GLTest::TearDownTestSuite() {
 }
 
 void GLTest::SetUp() {
+  // A game started by a test never meets the player's own saved files, nor another test's.
+  playerFolders = useFreshPlayerFolders();
   ASSERT_NE(windowManager, nullptr) << "no GL window: is DISPLAY set to a running X server?";
   while (glGetError() != GL_NO_ERROR) {
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 // The GL window, off-screen target and object count the GL tests share.
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ class GLTest : public ::testing::Test {
   static std::vector<unsigned char> readPixels(int x, int y, int width, int height);
 
   static WindowManager* windowManager;
+  // This test's fresh folder holding XDG_CONFIG_HOME ("config") and XDG_DATA_HOME ("data").
+  std::string playerFolders;
 };
 
 // A small RGBA colour target, bound and set as the viewport while it lives, standing in for the

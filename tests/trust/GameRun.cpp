@@ -11,7 +11,6 @@
 #include <fstream>
 
 #include "CaptureOutput.h"
-#include "ScratchPlayerFolders.h"
 
 void GameRun::SetUpTestSuite() {
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -20,8 +19,6 @@ void GameRun::SetUpTestSuite() {
 
 void GameRun::SetUp() {
   GLTest::SetUp();
-  // Each game starts with player folders of its own, empty until the test puts files there.
-  playerFolders = useFreshPlayerFolders();
   window = windowManager->getHandle();
   glfwSetWindowShouldClose(window, GLFW_FALSE);
 }

@@ -37,8 +37,6 @@ class GameRun : public GLTest {
   GLFWwindow* window = nullptr;
   std::unique_ptr<Application> app;
   std::unique_ptr<FrameLoop> loop;
-  // This test's fresh folder holding XDG_CONFIG_HOME ("config") and XDG_DATA_HOME ("data").
-  std::string playerFolders;
 
  private:
   std::unique_ptr<CaptureStdout> watchedOut;
