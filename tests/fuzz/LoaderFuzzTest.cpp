@@ -1,12 +1,14 @@
 // Damaged files fed to the loaders that read the game's resources. A loader may refuse a file,
 // but it must never crash, read out of bounds (the sanitizer build watches) or hand on data that
 // would make the GPU upload read out of bounds.
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "Mutator.h"
 #include "ResourceNames.h"
@@ -14,6 +16,9 @@
 #include "gl/ObjLoader.h"
 #include "player/SettingsFile.h"
 #include "player/SettingsTable.h"
+#include "player/CourseRecords.h"
+#include "player/GhostFile.h"
+#include "player/GhostRun.h"
 #include "sound/SoundDecoder.h"
 
 namespace {
@@ -109,6 +114,91 @@ TEST(LoaderFuzz, DamagedOggFilesAreRefusedOrDecodeWithinBounds) {
         break;
       }
     }
+  }
+}
+
+// A damaged file whose checksum was written again after the damage, as a tool that edits ghost
+// files would: the values themselves must then be checked.
+std::string withFreshChecksum(std::string bytes) {
+  if (bytes.size() < 4) {
+    return bytes;
+  }
+  bytes.resize(bytes.size() - 4);
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                          static_cast<uInt>(bytes.size()));
+  for (int byte = 0; byte < 4; ++byte) {
+    bytes.push_back(static_cast<char>((crc >> (8 * byte)) & 0xFFu));
+  }
+  return bytes;
+}
+
+TEST(LoaderFuzz, DamagedGhostFilesAreRefusedOrRaceWithFiniteGaps) {
+  constexpr double LongestRace = 90.0;
+  const std::size_t limit = GhostRun::capacityFor(LongestRace);
+  GhostFile ghost{42, 0x1234, 301, "0.1", {}};
+  for (int i = 0; i < 300; ++i) {
+    GhostSample s;
+    s.time = static_cast<float>(i) / 10.0f;
+    s.pose.position = glm::vec3(std::sin(0.1f * static_cast<float>(i)), 1.0f, static_cast<float>(i) - 300.0f);
+    s.pose.heading = glm::vec3(0.0f, 0.0f, 1.0f);
+    s.distance = 300.0f - static_cast<float>(i);
+    ghost.samples.push_back(s);
+  }
+  const std::string original = encodeGhostFile(ghost);
+  const int cases = fuzzCaseCount(400);
+  for (int i = 0; i < cases; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const std::string damaged = Mutator(static_cast<std::uint32_t>(i)).mutate(original);
+    for (const std::string& bytes : {damaged, withFreshChecksum(damaged)}) {
+      const GhostFileRead read = decodeGhostFile(bytes, limit);
+      if (read.problem != GhostFileProblem::None) {
+        ASSERT_FALSE(read.detail.empty());
+        continue;
+      }
+      ASSERT_LE(read.ghost.samples.size(), limit);
+      std::string problem;
+      const std::optional<GhostRun> run = GhostRun::fromSamples(LongestRace, read.ghost.samples, problem);
+      if (!run) {
+        ASSERT_FALSE(problem.empty());
+        continue;
+      }
+      for (float distance = -10.0f; distance < 400.0f; distance += 7.5f) {
+        if (const std::optional<double> gap = gapToGhost(*run, 30.0, distance)) {
+          ASSERT_TRUE(std::isfinite(*gap)) << distance;
+          gapText(*gap);
+        }
+      }
+      for (double t = -1.0; t < 95.0; t += 0.7) {
+        const BoatPose pose = run->poseAt(t);
+        ASSERT_TRUE(std::isfinite(pose.position.x) && std::isfinite(pose.position.z)) << t;
+      }
+    }
+  }
+}
+
+TEST(LoaderFuzz, DamagedRecordsFilesAreRefusedOrHoldOnlyPossibleRecords) {
+  CourseRecords records;
+  for (int course = 1; course <= 40; course += 3) {
+    records.add({course, static_cast<uint64_t>(course) * 77, RunResult::HitObstacle, 120, "2026-12-13T10:00:00Z"});
+    records.add({course, static_cast<uint64_t>(course) * 77, RunResult::Won, 380 + course, "2026-12-13T10:01:00Z"});
+  }
+  const std::string original = records.format();
+  const int cases = fuzzCaseCount(400);
+  for (int i = 0; i < cases; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const CourseRecords::Parsed parsed =
+        CourseRecords::parse(Mutator(static_cast<std::uint32_t>(i)).mutate(original), "records.txt");
+    for (const CourseRecord& r : parsed.records.all()) {
+      ASSERT_GE(r.course, 1);
+      ASSERT_LE(r.course, 9999);
+      ASSERT_GE(r.runs, r.wins);
+      ASSERT_GE(r.wins, 0);
+      ASSERT_TRUE(!r.bestTenths || (*r.bestTenths >= 0 && r.wins > 0));
+    }
+    // Whatever was kept is written back whole.
+    const CourseRecords::Parsed again = CourseRecords::parse(parsed.records.format(), "records.txt");
+    ASSERT_EQ(again.problem, "");
+    ASSERT_EQ(again.records.all().size(), parsed.records.all().size());
   }
 }
 

@@ -1,7 +1,8 @@
 // Every file the game reads, in turn missing, empty, cut to half or replaced by random bytes, in
 // a copy of the resource directory. The game must start, say which file is wrong, play on
 // through a race (its sounds, a loss and a win included) without a growing stream of errors,
-// and close on Escape.
+// and close on Escape. The player's records and ghost, damaged in the player's folders, are
+// named, kept aside and written anew.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -18,6 +19,8 @@
 
 #include "GameRun.h"
 #include "ResourceNames.h"
+#include "player/PlayerFiles.h"
+#include "world/CourseLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -238,5 +241,107 @@ TEST_F(DamagedSettingsFile, IsNamedMovedAsideAndTheGameStartsWithTheDefaults) {
     EXPECT_NE(readFile(folder / "settings.conf").find("mute = true"), std::string::npos);
   }
 }
+
+// The player's own files, damaged as disks and crashes damage them, in the player's folders.
+enum class PlayerFile { Records, Ghost };
+
+struct PlayerFileDamage {
+  PlayerFile file;
+  Damage damage;  // Missing stands for a folder where the file should be
+};
+
+std::string playerFileCaseName(const ::testing::TestParamInfo<PlayerFileDamage>& info) {
+  static const char* const damageNames[] = {"AFolder", "Empty", "Halved", "RandomBytes"};
+  return std::string(info.param.file == PlayerFile::Records ? "Records" : "Ghost") +
+         damageNames[static_cast<int>(info.param.damage)];
+}
+
+class DamagedPlayerFile : public GameRun,
+                          public ::testing::WithParamInterface<PlayerFileDamage> {};
+
+TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
+  const PlayerFileDamage damage = GetParam();
+  const RecordsPlace place = playerRecordsPlace();
+  const uint64_t layout = courseLayoutFingerprint(FirstCourse);
+  CourseRecords records;
+  records.add({FirstCourse, layout, RunResult::Won, 402, "2026-12-13T10:00:00Z"});
+  GhostFile ghost{FirstCourse, layout, 402, "0.1", {}};
+  for (int i = 0; i < 200; ++i) {
+    ghost.samples.push_back({static_cast<float>(i) / 10.0f, BoatPose{}, 300.0f - static_cast<float>(i)});
+  }
+  const std::string path =
+      damage.file == PlayerFile::Records ? place.recordsFile : place.ghostFile(FirstCourse);
+  const std::string whole =
+      damage.file == PlayerFile::Records ? records.format() : encodeGhostFile(ghost);
+  fs::create_directories(place.ghostFolder);
+  std::string damaged;
+  switch (damage.damage) {
+    case Damage::Missing:
+      fs::create_directories(path);
+      break;
+    case Damage::Empty:
+      break;
+    case Damage::Halved:
+      damaged = whole.substr(0, whole.size() / 2);
+      break;
+    case Damage::RandomBytes: {
+      std::mt19937 bytes(static_cast<std::uint32_t>(whole.size()));
+      for (std::size_t i = 0; i < whole.size(); ++i) {
+        damaged.push_back(static_cast<char>(bytes()));
+      }
+      break;
+    }
+  }
+  if (damage.damage != Damage::Missing) {
+    std::ofstream(path, std::ios::binary) << damaged;
+  }
+  // What a writer killed mid-save leaves behind, from a process that no longer runs.
+  const std::string leftover = place.recordsFile + ".tmp-999999999-AbCdEf";
+  std::ofstream(leftover) << "half";
+
+  const std::string startUp = startGame();
+  std::vector<std::string> asides;
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    if (entry.path().string().rfind(path + ".damaged-", 0) == 0) {
+      asides.push_back(entry.path().string());
+    }
+  }
+  ASSERT_EQ(asides.size(), 1u) << startUp;
+  EXPECT_NE(startUp.find(path), std::string::npos) << startUp;
+  EXPECT_NE(startUp.find("; it is kept as " + asides[0] + " and the game goes on without it\n"),
+            std::string::npos)
+      << startUp;
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(app->records.best()) << "nothing of a damaged file is trusted";
+
+  // A won run writes the file anew, and the damaged copy stays as it was.
+  tap(GLFW_KEY_ENTER);
+  tap(GLFW_KEY_ENTER);
+  tap(GLFW_KEY_ENTER);
+  ASSERT_EQ(app->gameState, Playing);
+  play(0.5f);
+  app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+  play(0.5f);
+  ASSERT_TRUE(app->won);
+  windowManager->setEventCallbacks(nullptr);
+  app.reset();
+  EXPECT_TRUE(fs::is_regular_file(path));
+  if (damage.damage != Damage::Missing) {
+    EXPECT_EQ(readFile(asides[0]), damaged);
+  }
+  EXPECT_EQ(loadRecords(place).records.find(FirstCourse, layout)->wins, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryForm, DamagedPlayerFile,
+    ::testing::Values(PlayerFileDamage{PlayerFile::Records, Damage::Missing},
+                      PlayerFileDamage{PlayerFile::Records, Damage::Empty},
+                      PlayerFileDamage{PlayerFile::Records, Damage::Halved},
+                      PlayerFileDamage{PlayerFile::Records, Damage::RandomBytes},
+                      PlayerFileDamage{PlayerFile::Ghost, Damage::Missing},
+                      PlayerFileDamage{PlayerFile::Ghost, Damage::Empty},
+                      PlayerFileDamage{PlayerFile::Ghost, Damage::Halved},
+                      PlayerFileDamage{PlayerFile::Ghost, Damage::RandomBytes}),
+    playerFileCaseName);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the real game keeps between sessions: a won run's records and ghost survive closing and
 // starting the game again; a friend's ghost races from another player's folders and never
-// replaces theirs; damaged records and ghosts are named, kept aside and never stop the game; a
-// ghost of another layout is refused before any window opens.
+// replaces theirs; a ghost of another layout is refused before any window opens; D on the title
+// sails today's course.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "game/Story.h"
 #include "player/PlayerFiles.h"
 #include "world/CourseLayout.h"
+#include "world/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,6 @@ namespace {
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> damagedCopies(const std::string& path) {
-  std::vector<std::string> copies;
-  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
-    if (entry.path().string().rfind(path + ".damaged-", 0) == 0) {
-      copies.push_back(entry.path().string());
-    }
-  }
-  return copies;
 }
 
 class KeptBetweenSessions : public GameRun {
@@ -144,35 +135,22 @@ TEST_F(KeptBetweenSessions, AFriendsGhostRacesFromOtherFoldersAndNeverReplacesTh
   EXPECT_EQ(fileText(friendsGhost), sent);
 }
 
-TEST_F(KeptBetweenSessions, DamagedRecordsAndGhostsAreNamedKeptAsideAndTheGamePlaysOn) {
-  const RecordsPlace place = playerRecordsPlace();
-  fs::create_directories(place.ghostFolder);
-  std::ofstream(place.recordsFile) << "galeskerry-records 1\ncourse 0042 00ff";
-  std::ofstream(place.ghostFile(42)) << "GALEGHST and then nothing a ghost should hold";
-  // A killed writer's temporary file, from a process that no longer runs.
-  std::ofstream(place.recordsFile + ".tmp-999999999-AbCdEf") << "half";
-
-  const std::string startUp = startOnCourse42();
-  const std::vector<std::string> recordsAside = damagedCopies(place.recordsFile);
-  const std::vector<std::string> ghostAside = damagedCopies(place.ghostFile(42));
-  ASSERT_EQ(recordsAside.size(), 1u) << startUp;
-  ASSERT_EQ(ghostAside.size(), 1u) << startUp;
-  EXPECT_NE(startUp.find(place.recordsFile + " is cut short: it has no end line; it is kept as " +
-                         recordsAside[0]),
-            std::string::npos)
-      << startUp;
-  EXPECT_NE(startUp.find(place.ghostFile(42) + " is cut short (damaged); it is kept as " +
-                         ghostAside[0]),
-            std::string::npos)
-      << startUp;
-  EXPECT_FALSE(fs::exists(place.recordsFile + ".tmp-999999999-AbCdEf"));
-  EXPECT_TRUE(app->bestRun.empty());
-  EXPECT_FALSE(app->records.best());
-
+TEST_F(KeptBetweenSessions, DOnTheTitleSailsTodaysCourseWithItsOwnRecords) {
+  if (todaysCourse() == 42) {
+    GTEST_SKIP() << "today's course is the one this test starts on";
+  }
+  startOnCourse42();
   winARun();
-  closeGame();
-  EXPECT_EQ(loadRecords(place).message, "");
-  EXPECT_EQ(fileText(recordsAside[0]), "galeskerry-records 1\ncourse 0042 00ff");
+  tap(GLFW_KEY_R);
+  app->gameState = Title;
+  tap(GLFW_KEY_D);
+  ASSERT_EQ(app->course, todaysCourse());
+  EXPECT_EQ(app->layout, courseLayoutFingerprint(todaysCourse()));
+  EXPECT_EQ(titleCourseText(app->course, app->dailyCourse, app->records.best()),
+            "Today's course " + courseText(app->course).substr(7));
+  EXPECT_TRUE(app->bestRun.empty()) << "course 42's ghost does not sail on today's course";
+  tap(GLFW_KEY_ENTER);
+  ASSERT_EQ(app->gameState, Playing);
 }
 
 // The real game, without a display: a file it cannot race stops it with status 2 and one line
