@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
   const FrameLoop::Options loopOptions{false, !fullResolution};
   std::vector<Phase> screens;
   std::vector<Phase> races;
+  std::vector<Frame> winFrames;
   for (int field = 0; field < std::max(1, static_cast<int>(fieldCount)); ++field) {
     const int course = ScriptedSessionCourse + field;
     GameSession session;
@@ -230,6 +231,19 @@ int main(int argc, char** argv) {
     Phase raced{"race, course " + std::to_string(course), {}, 1.0f};
     race(loop, session, raceSeconds, raced);
     races.push_back(raced);
+    if (field == 0) {
+      // A win from near the lighthouse: its first frame counts the run and hands the records and
+      // the ghost to the writer's thread; the rest show the win screen while the save runs.
+      Application& game = session.game();
+      if (game.gameOver) {
+        session.tap(GLFW_KEY_R);
+      }
+      game.boatPos = game.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+      Phase winning{"win screen, saving", {}, 1.0f};
+      play(loop, game, std::max(1.0, screenSeconds), winning);
+      screens.push_back(winning);
+      winFrames = winning.frames;
+    }
   }
 
   // Timed again once the game has closed: on a machine whose load changed during the run the two
@@ -280,6 +294,15 @@ int main(int argc, char** argv) {
       worstMedian = whole.median;
       worstField = &phase;
     }
+  }
+  if (winFrames.size() > 3) {
+    // The win and its save happen in the first frame's update, which the second frame's time
+    // holds; the process's CPU time includes the writer's thread.
+    std::printf("win screen's first frames (the save handed over in the second): %.2f, %.2f, "
+                "%.2f ms, cpu %.2f, %.2f, %.2f ms\n",
+                winFrames[0].milliseconds, winFrames[1].milliseconds, winFrames[2].milliseconds,
+                winFrames[0].cpuMilliseconds, winFrames[1].cpuMilliseconds,
+                winFrames[2].cpuMilliseconds);
   }
   if (worstField != nullptr) {
     std::printf("worst course (by median): %s%s\n", worstField->name.c_str(),
