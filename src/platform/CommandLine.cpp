@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* UsageHead =
     "Usage: galeskerry [OPTION]... [RESOURCE_DIR]\n"
-    "       galeskerry --help | --version\n"
+    "       galeskerry --records | --help | --version\n"
     "\n"
     "Steer a small boat through a night storm to the lighthouse within 90 seconds.\n"
     "\n"
@@ -44,7 +44,8 @@ constexpr const char* UsageTail =
     "  R             restart after a win or a loss\n"
     "  X             give up the run\n"
     "  C             fast mode (no timer, no hits, no record) (fixed)\n"
-    "  G             show or hide the ghost of the session's best run\n"
+    "  G             show or hide the ghost of the course's best run\n"
+    "  D             on the title: sail today's course (fixed)\n"
     "  Q (hold)      show obstacle boxes (fixed)\n"
     "  Z (hold)      wireframe (fixed)\n"
     "  1             release or capture the mouse cursor\n"
@@ -66,9 +67,13 @@ constexpr const char* UsageTail =
     "                names and # comments\n"
     "  ../resources  fonts, sounds and the shadow and lightning shaders, always read from\n"
     "                here, relative to the directory the game starts in\n"
+    "  $XDG_DATA_HOME/galeskerry  (default ~/.local/share/galeskerry) the player's records:\n"
+    "                records.txt, each course's best time, when it was set, runs and wins;\n"
+    "                ghosts/course-NNNN.ghost, the ghost of each course's best run\n"
     "\n"
     "Environment:\n"
     "  XDG_CONFIG_HOME        where the settings file lives\n"
+    "  XDG_DATA_HOME          where the records and ghosts are kept (default ~/.local/share)\n"
     "  DISPLAY                the X display the window opens on\n"
     "  ALSOFT_DRIVERS         OpenAL Soft's sound output (null for silence)\n"
     "  LIBGL_ALWAYS_SOFTWARE  1 draws with Mesa's software rasteriser\n";
@@ -81,7 +86,13 @@ std::string usageText() {
                                       std::to_string(LastCourse) +
                                       ": the same rocks and, run after run, the") +
          helpLine("", "same tentacles, to race a friend on the same sea (default: drawn") +
-         helpLine("", "at random; its number shows on the title and the win screen)") + UsageTail;
+         helpLine("", "at random; its number shows on the title and the win screen)") +
+         helpLine("  --daily", "sail today's course, the same for every player on the same UTC") +
+         helpLine("", "day (D on the title does the same)") +
+         helpLine("  --ghost FILE", "race the ghost in FILE, a course's best run another player sent") +
+         helpLine("", "from their ghosts folder, on its course; it is never saved") +
+         helpLine("  --records", "print the best time, when it was set, runs and wins of every") +
+         helpLine("", "course sailed, one line each, and exit") + UsageTail;
 }
 
 namespace {
