@@ -21,7 +21,6 @@
 #include "player/CourseRecords.h"
 #include "player/GhostFile.h"
 #include "player/Settings.h"
-#include "player/BackgroundWriter.h"
 #include "player/ControlsMenu.h"
 #include "player/SettingsMenu.h"
 #include "player/SettingsStore.h"
@@ -416,8 +415,6 @@ class Application final : public EventCallbacks {
   bool courseRecordsRead = false;
   // A ghost a player was given (--ghost): raced instead of the player's own, never saved.
   std::optional<GhostFile> sharedGhost;
-  // Saves the player's files off the frame loop's thread; the game waits for it at exit.
-  BackgroundWriter playerFileWriter;
 
   // What the session keeps for the player: the finished runs and the best time, the run being
   // sailed (timed on the race clock, which stands still while paused) and the ghost.

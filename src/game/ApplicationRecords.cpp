@@ -65,7 +65,7 @@ void Application::saveRunRecord(RunResult result, bool newBest) {
     ghost = GhostFile{course, layout, run.tenths, GALESKERRY_VERSION, recording.savedSamples()};
   }
   // The disk is read, merged and written on the writer's thread, with its own copy of the run.
-  playerFileWriter.run([place = playerRecordsPlace(), run, ghost = std::move(ghost)] {
+  fileWriter.run([place = playerRecordsPlace(), run, ghost = std::move(ghost)] {
     return saveCountedRun(place, run, ghost);
   });
 }
