@@ -324,6 +324,7 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
   play(0.5f);
   ASSERT_TRUE(app->won);
   windowManager->setEventCallbacks(nullptr);
+  loop.reset();
   app.reset();
   EXPECT_TRUE(fs::is_regular_file(path));
   if (damage.damage != Damage::Missing) {

@@ -40,8 +40,13 @@ class KeptBetweenSessions : public GameRun {
     app->sharedGhost = std::move(shared);
     CaptureStderr errors;
     CaptureStdout out;
+    app->loadSettings();
     app->startUp(windowManager, "../resources");
     glfwSetWindowFocusCallback(window, nullptr);
+    FrameLoop::Options options;
+    options.printFrameStats = false;
+    options.adaptResolution = false;
+    loop = std::make_unique<FrameLoop>(*app, window, options);
     const std::string printed = out.stop();
     return printed + errors.stop();
   }
@@ -60,6 +65,7 @@ class KeptBetweenSessions : public GameRun {
   // Closes the game as main does; its unfinished saves finish first.
   void closeGame() {
     windowManager->setEventCallbacks(nullptr);
+    loop.reset();
     app.reset();
   }
 
