@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "player/GhostRun.h"
 #include "player/PlayerPaths.h"
@@ -37,6 +39,28 @@ std::string movedAside(const std::string& path, const std::string& problem) {
     return problem + "; it could not be moved aside and is left as it is";
   }
   return problem + "; it is kept as " + aside + " and the game goes on without it";
+}
+
+// Reads one of the player's own files whole. Missing is the first start, and says nothing; a
+// folder in its place or a file too large for its kind is moved aside. Only a file that was read
+// gives contents; otherwise message holds the line to show, if any.
+std::optional<std::string> readOwnFile(const std::string& path, std::size_t maxBytes,
+                                       std::string& message) {
+  const FileRead read = readWholeFile(path, maxBytes);
+  switch (read.outcome) {
+    case FileReadOutcome::Missing:
+      return std::nullopt;
+    case FileReadOutcome::Failed:
+      message = "Could not read " + read.error;
+      return std::nullopt;
+    case FileReadOutcome::Folder:
+    case FileReadOutcome::TooLarge:
+      message = movedAside(path, read.error);
+      return std::nullopt;
+    case FileReadOutcome::Read:
+      break;
+  }
+  return read.contents;
 }
 
 // Holds the records lock of one place while it lives.
@@ -90,21 +114,12 @@ LoadedRecords loadRecords(const RecordsPlace& place) {
   if (place.recordsFile.empty()) {
     return loaded;
   }
-  const FileRead read = readWholeFile(place.recordsFile, MaxRecordsBytes);
-  switch (read.outcome) {
-    case FileReadOutcome::Missing:
-      return loaded;
-    case FileReadOutcome::Failed:
-      loaded.message = "Could not read " + read.error;
-      return loaded;
-    case FileReadOutcome::Folder:
-    case FileReadOutcome::TooLarge:
-      loaded.message = movedAside(place.recordsFile, read.error);
-      return loaded;
-    case FileReadOutcome::Read:
-      break;
+  const std::optional<std::string> contents =
+      readOwnFile(place.recordsFile, MaxRecordsBytes, loaded.message);
+  if (!contents) {
+    return loaded;
   }
-  CourseRecords::Parsed parsed = CourseRecords::parse(read.contents, place.recordsFile);
+  CourseRecords::Parsed parsed = CourseRecords::parse(*contents, place.recordsFile);
   loaded.records = std::move(parsed.records);
   if (!parsed.problem.empty()) {
     loaded.message = movedAside(place.recordsFile, parsed.problem);
@@ -119,21 +134,12 @@ LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layo
     return loaded;
   }
   const std::string path = place.ghostFile(course);
-  const FileRead read = readWholeFile(path, maxGhostFileBytes(maxSamples));
-  switch (read.outcome) {
-    case FileReadOutcome::Missing:
-      return loaded;
-    case FileReadOutcome::Failed:
-      loaded.message = "Could not read " + read.error;
-      return loaded;
-    case FileReadOutcome::Folder:
-    case FileReadOutcome::TooLarge:
-      loaded.message = movedAside(path, read.error);
-      return loaded;
-    case FileReadOutcome::Read:
-      break;
+  const std::optional<std::string> contents =
+      readOwnFile(path, maxGhostFileBytes(maxSamples), loaded.message);
+  if (!contents) {
+    return loaded;
   }
-  GhostFileRead decoded = decodeGhostFile(read.contents, maxSamples);
+  GhostFileRead decoded = decodeGhostFile(*contents, maxSamples);
   if (decoded.problem == GhostFileProblem::None && decoded.ghost.course != course) {
     decoded.problem = GhostFileProblem::ImpossibleValue;
     decoded.detail = "holds a run of course " + courseName(decoded.ghost.course);

@@ -824,6 +824,33 @@ std::vector<glm::ivec2> arrowPixels(const Image& image) {
   return pixels;
 }
 
+// The box around the arrow's pixels.
+Ink arrowBox(const Image& image) {
+  Ink arrow;
+  for (const glm::ivec2& p : arrowPixels(image)) {
+    arrow.left = std::min(arrow.left, p.x);
+    arrow.right = std::max(arrow.right, p.x);
+    arrow.bottom = std::min(arrow.bottom, p.y);
+    arrow.top = std::max(arrow.top, p.y);
+  }
+  return arrow;
+}
+
+// The arrow stands whole on the screen and keeps clear of every line of text by a few pixels.
+void expectArrowOnScreenAndClearOf(const Ink& arrow, const std::vector<Ink>& text) {
+  ASSERT_TRUE(arrow.found());
+  EXPECT_GT(arrow.left, 0);
+  EXPECT_LT(arrow.right, GameWidth - 1);
+  EXPECT_GT(arrow.bottom, 0);
+  EXPECT_LT(arrow.top, GameHeight - 1);
+  for (const Ink& line : text) {
+    EXPECT_FALSE(overlap(arrow, line, 4))
+        << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
+        << arrow.top << ", text " << line.left << ".." << line.right << " x " << line.bottom
+        << ".." << line.top;
+  }
+}
+
 // The arrow as its pixels show it, measured along their long axis: its length along that axis,
 // its width across it, and the way from its tail to its tip. The cone narrows to a point while
 // the shaft ends square, so the last tenth of the length holds fewer pixels at the tip than at
@@ -929,24 +956,8 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLa
     hull.right = toPixels(hullBox.max.x, GameWidth);
     hull.bottom = toPixels(hullBox.min.y, GameHeight);
     hull.top = toPixels(hullBox.max.y, GameHeight);
-    Ink arrow;
-    for (const glm::ivec2& p : arrowPixels(image)) {
-      arrow.left = std::min(arrow.left, p.x);
-      arrow.right = std::max(arrow.right, p.x);
-      arrow.bottom = std::min(arrow.bottom, p.y);
-      arrow.top = std::max(arrow.top, p.y);
-    }
-    ASSERT_TRUE(arrow.found());
-    EXPECT_GT(arrow.left, 0);
-    EXPECT_LT(arrow.right, GameWidth - 1);
-    EXPECT_GT(arrow.bottom, 0);
-    EXPECT_LT(arrow.top, GameHeight - 1);
-    for (const Ink& line : text) {
-      EXPECT_FALSE(overlap(arrow, line, 4))
-          << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
-          << arrow.top << ", text " << line.left << ".." << line.right << " x " << line.bottom
-          << ".." << line.top;
-    }
+    const Ink arrow = arrowBox(image);
+    expectArrowOnScreenAndClearOf(arrow, text);
     EXPECT_FALSE(overlap(arrow, hull, 0))
         << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
         << arrow.top << ", hull " << hull.left << ".." << hull.right << " x " << hull.bottom
@@ -977,24 +988,7 @@ TEST_F(FrameTest, TheArrowStaysClearOfTheResultLinesAfterARun) {
       text.push_back(inkFrom(app->textRenderer, line.text, line.scale, x, line.y));
     }
     ASSERT_EQ(text.size(), won ? 4u : 2u);
-    Ink arrow;
-    for (const glm::ivec2& p : arrowPixels(renderFrame())) {
-      arrow.left = std::min(arrow.left, p.x);
-      arrow.right = std::max(arrow.right, p.x);
-      arrow.bottom = std::min(arrow.bottom, p.y);
-      arrow.top = std::max(arrow.top, p.y);
-    }
-    ASSERT_TRUE(arrow.found());
-    EXPECT_GT(arrow.left, 0);
-    EXPECT_LT(arrow.right, GameWidth - 1);
-    EXPECT_GT(arrow.bottom, 0);
-    EXPECT_LT(arrow.top, GameHeight - 1);
-    for (const Ink& line : text) {
-      EXPECT_FALSE(overlap(arrow, line, 4))
-          << "arrow " << arrow.left << ".." << arrow.right << " x " << arrow.bottom << ".."
-          << arrow.top << ", text " << line.left << ".." << line.right << " x " << line.bottom
-          << ".." << line.top;
-    }
+    expectArrowOnScreenAndClearOf(arrowBox(renderFrame()), text);
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
