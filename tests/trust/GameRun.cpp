@@ -37,6 +37,10 @@ void GameRun::TearDown() {
 
 std::string GameRun::startGame(const std::string& resourceDir) {
   app = std::make_unique<Application>();
+  return startMadeGame(resourceDir);
+}
+
+std::string GameRun::startMadeGame(const std::string& resourceDir) {
   CaptureStderr errors;
   CaptureStdout out;
   app->loadSettings();

@@ -22,6 +22,8 @@ class GameRun : public GLTest {
   // Start-up as the entry point does it: the settings file, then every step from the resource
   // directory; returns what it printed on both streams.
   std::string startGame(const std::string& resourceDir = "../resources");
+  // The same start-up for the game in app, made and given its course by the test beforehand.
+  std::string startMadeGame(const std::string& resourceDir = "../resources");
   // One turn of the frame loop with a frame time of dt seconds.
   void frame(float dt = 1.0f / 30.0f);
   // Game time in steps of dt, drawing every drawEvery-th step (drawing is what costs).

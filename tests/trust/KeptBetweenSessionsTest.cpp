@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CaptureOutput.h"
 #include "GameRun.h"
 #include "ScratchPlayerFolders.h"
 #include "game/Story.h"
@@ -38,17 +37,7 @@ class KeptBetweenSessions : public GameRun {
     app = std::make_unique<Application>();
     app->course = 42;
     app->sharedGhost = std::move(shared);
-    CaptureStderr errors;
-    CaptureStdout out;
-    app->loadSettings();
-    app->startUp(windowManager, "../resources");
-    glfwSetWindowFocusCallback(window, nullptr);
-    FrameLoop::Options options;
-    options.printFrameStats = false;
-    options.adaptResolution = false;
-    loop = std::make_unique<FrameLoop>(*app, window, options);
-    const std::string printed = out.stop();
-    return printed + errors.stop();
+    return startMadeGame();
   }
 
   // From the title, a run won next to the lighthouse.

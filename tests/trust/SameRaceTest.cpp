@@ -143,7 +143,7 @@ TEST_F(SameRace, TheSameInputsGiveTheSameRaceWhateverCameBefore) {
   const struct {
     int rate;
     double titleWait;
-  } rates[] = {{60, 0.0}, {30, 600.0}, {144, 3600.0}};
+  } rates[] = {{60, 0.0}, {30, 600.0}, {144, 3600.0}, {1000, 60.0}};
   const struct {
     const char* name;
     float lostScreenSeconds;
