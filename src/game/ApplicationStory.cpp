@@ -30,6 +30,28 @@ constexpr float IntroMusicVolume = 0.4f;
 const glm::vec3 White(1.0f, 1.0f, 1.0f);
 
 
+// A list under its hint line, each line centred and spaced evenly down the screen; heights are
+// shares of the window's height.
+struct ListLayout {
+  float hintHeight;
+  float firstLineHeight;
+  float lineSpacing;
+  float lineScale;
+};
+
+void drawCentredList(const TextRenderer& text, const std::shared_ptr<Program>& shader,
+                     const ListLayout& layout, const std::string& hint,
+                     const std::vector<std::string>& lines, int width, int height) {
+  const float s = textScaleFor(width);
+  const auto h = static_cast<float>(height);
+  text.renderCentred(shader, hint, width, layout.hintHeight * h, 0.45f * s, White);
+  float y = layout.firstLineHeight * h;
+  for (const std::string& line : lines) {
+    text.renderCentred(shader, line, width, y, layout.lineScale * s, White);
+    y -= layout.lineSpacing * h;
+  }
+}
+
 }  // namespace
 
 bool operator==(const IntroCue& a, const IntroCue& b) {
@@ -136,11 +158,7 @@ void Application::drawPauseNotice(int width, int height) {
 
 void Application::drawSettingsList(int width, int height) {
   // Under the notice or the heading, clear of the racing title above and the timer below.
-  constexpr float HintHeight = 0.7f;
-  constexpr float FirstLineHeight = 0.62f;
-  constexpr float LineSpacing = 0.054f;
-  const float s = textScaleFor(width);
-  const auto h = static_cast<float>(height);
+  constexpr ListLayout SettingsLayout{0.7f, 0.62f, 0.054f, 0.55f};
   if (controlsOpen) {
     drawControlsList(width, height);
     return;
@@ -150,12 +168,8 @@ void Application::drawSettingsList(int width, int height) {
                                ? "Sound muted: " + mute + " brings it back"
                                : "Up and down choose, left and right change, " + mute +
                                      " mutes, Escape goes back";
-  textRenderer.renderCentred(textShader, hint, width, HintHeight * h, 0.45f * s, White);
-  float y = FirstLineHeight * h;
-  for (const std::string& line : settingsMenu.lines(settings)) {
-    textRenderer.renderCentred(textShader, line, width, y, 0.55f * s, White);
-    y -= LineSpacing * h;
-  }
+  drawCentredList(textRenderer, textShader, SettingsLayout, hint, settingsMenu.lines(settings),
+                  width, height);
 }
 
 ArrowBand Application::arrowBand(int width, int height) const {
@@ -176,21 +190,13 @@ ArrowBand Application::arrowBand(int width, int height) const {
 
 void Application::drawControlsList(int width, int height) {
   // Thirteen lines fit between the hint and the timer at this spacing.
-  constexpr float HintHeight = 0.7f;
-  constexpr float FirstLineHeight = 0.64f;
-  constexpr float LineSpacing = 0.045f;
-  const float s = textScaleFor(width);
-  const auto h = static_cast<float>(height);
+  constexpr ListLayout ControlsLayout{0.7f, 0.64f, 0.045f, 0.45f};
   const std::string hint = controlsMenu.note().empty()
                                ? "Enter sets a key, Escape goes back"
                                : controlsMenu.note();
-  textRenderer.renderCentred(textShader, hint, width, HintHeight * h, 0.45f * s, White);
-  float y = FirstLineHeight * h;
   const KeyLabel label = [this](int key) { return keyLabel(key); };
-  for (const std::string& line : controlsMenu.lines(settings, label)) {
-    textRenderer.renderCentred(textShader, line, width, y, 0.45f * s, White);
-    y -= LineSpacing * h;
-  }
+  drawCentredList(textRenderer, textShader, ControlsLayout, hint,
+                  controlsMenu.lines(settings, label), width, height);
 }
 
 std::vector<std::string> Application::resultNotes() const {
