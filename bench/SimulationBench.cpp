@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 
-#include "game/Camera.h"
+#include "race/Camera.h"
 #include "gl/MatrixStack.h"
 
 // The boat and the camera sample the sea eight times a frame; this is the per-sample cost.

@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "game/ArrowPlacement.h"
-#include "game/Camera.h"
+#include "race/Camera.h"
 #include "platform/Gamepad.h"
 #include "ResourceNames.h"
 #include "platform/WindowManager.h"

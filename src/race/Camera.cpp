@@ -1,6 +1,6 @@
 // The chase camera: its lag behind the boat, its roll and pitch on the swell, mouse look and
 // the view volume the obstacle draws cull against.
-#include "game/Camera.h"
+#include "race/Camera.h"
 
 #include <cmath>
 
