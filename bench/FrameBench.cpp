@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
   if (!enterExecutableDirectory()) {
     return 1;
   }
+  // The reference's second window opens just after the game's has closed.
+  const HeldDisplay display;
   const double referenceBefore = timeReferenceCopy(WindowWidth, WindowHeight, ReferenceFrames);
   if (referenceBefore <= 0.0) {
     std::fprintf(stderr, "The reference copy could not be timed, so no frame is measured.\n");

@@ -9,6 +9,7 @@
 #include <glad/gl.h>
 // GLFW after the GL loader, which must come first.
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -176,4 +177,12 @@ double timeReferenceCopy(int width, int height, int frames) {
   glfwDefaultWindowHints();
   glfwTerminate();
   return median;
+}
+
+HeldDisplay::HeldDisplay() : connection(XOpenDisplay(nullptr)) {}
+
+HeldDisplay::~HeldDisplay() {
+  if (connection != nullptr) {
+    XCloseDisplay(static_cast<Display*>(connection));
+  }
 }

@@ -9,3 +9,18 @@
 // warm-up; 0 when no window could be opened or the copy's program failed to compile or link
 // (the reason is printed), and the caller stops rather than time an empty draw.
 double timeReferenceCopy(int width, int height, int frames);
+
+// A connection to the X server held for as long as it lives. An X server started without
+// -noreset resets when its last client leaves and refuses whoever connects meanwhile: a
+// benchmark that closes one window and opens the next keeps one of these across both. Without a
+// display it holds nothing, and the windows say so themselves.
+class HeldDisplay {
+ public:
+  HeldDisplay();
+  ~HeldDisplay();
+  HeldDisplay(const HeldDisplay&) = delete;
+  HeldDisplay& operator=(const HeldDisplay&) = delete;
+
+ private:
+  void* connection;
+};

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config dpkg-dev desktop-file-utils
   libglfw3-dev libglm-dev libfreetype-dev libstb-dev libtinyobjloader-dev
-  libopenal-dev libvorbis-dev libogg-dev zlib1g-dev
+  libopenal-dev libvorbis-dev libogg-dev zlib1g-dev libx11-dev
   python3 python3-glad
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri libgl1-mesa-dev libegl1-mesa-dev
