@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameLoop.h"
 #include "GameSession.h"
 #include "ReferenceCopy.h"
+#include "platform/FrameLoop.h"
 
 namespace {
 
@@ -300,11 +300,11 @@ int main(int argc, char** argv) {
   if (winFrames.size() > 3) {
     // The win and its save happen in the first frame's update, which the second frame's time
     // holds; the process's CPU time includes the writer's thread.
-    std::printf("win screen's first frames (the save handed over in the second): %.2f, %.2f, "
-                "%.2f ms, cpu %.2f, %.2f, %.2f ms\n",
-                winFrames[0].milliseconds, winFrames[1].milliseconds, winFrames[2].milliseconds,
-                winFrames[0].cpuMilliseconds, winFrames[1].cpuMilliseconds,
-                winFrames[2].cpuMilliseconds);
+    std::printf(
+        "win screen's first frames (the save handed over in the second): %.2f, %.2f, "
+        "%.2f ms, cpu %.2f, %.2f, %.2f ms\n",
+        winFrames[0].milliseconds, winFrames[1].milliseconds, winFrames[2].milliseconds,
+        winFrames[0].cpuMilliseconds, winFrames[1].cpuMilliseconds, winFrames[2].cpuMilliseconds);
   }
   if (worstField != nullptr) {
     std::printf("worst course (by median): %s%s\n", worstField->name.c_str(),

@@ -18,8 +18,9 @@ DetailLevel levelForRenderer(const std::string& rendererName) {
   std::string name = rendererName;
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const bool software = std::any_of(SoftwareRenderers.begin(), SoftwareRenderers.end(),
-                                    [&](const char* word) { return name.find(word) != std::string::npos; });
+  const bool software =
+      std::any_of(SoftwareRenderers.begin(), SoftwareRenderers.end(),
+                  [&](const char* word) { return name.find(word) != std::string::npos; });
   return software ? DetailLevel::Low : DetailLevel::High;
 }
 
