@@ -116,7 +116,9 @@ std::optional<std::string> readValue(const SettingEntry& entry, const std::strin
     return std::nullopt;
   }
   if (argument.size() <= name.size() + 1) {
-    return name + " needs a value: " + name + "=N with N " + valuesTaken(entry);
+    const std::string value = valuePlaceholder(entry);
+    return name + " needs a value: " + name + "=" + value + " with " + value + " " +
+           valuesTaken(entry);
   }
   const std::optional<ValueProblem> problem =
       readSettingValue(entry, argument.substr(name.size() + 1), settings);

@@ -2,9 +2,10 @@
 
 // The player's settings: how loud each sound engine plays, whether all sound is muted, how fast
 // and which way the mouse looks around, whether lightning is softened and whether the window is
-// fullscreen, and the keys of the controls. Pure data with its ranges and steps; the settings table (SettingsTable.h) names
-// each field once for the settings file, the command line and --help; the settings list edits
-// them, and the sound engines and the frame read them.
+// fullscreen, how much detail the picture has, and the keys of the controls. Pure data with its
+// ranges and steps; the settings table (SettingsTable.h) names each field once for the settings
+// file, the command line and --help; the settings list edits them, and the sound engines and the
+// frame read them.
 
 #include <array>
 
@@ -27,6 +28,11 @@ constexpr SettingRange<float> MouseSpeedRange{0.25f, 4.0f};
 constexpr std::array<float, 9> MouseSpeedSteps{0.25f, 0.5f, 0.75f, 1.0f, 1.25f,
                                                1.5f,  2.0f, 3.0f,  4.0f};
 
+// How much of the picture is drawn. Auto lets the game choose by the renderer it finds (the
+// lowest level on a software rasteriser), and lower it for the session when even the smallest
+// scene is slow; the others are the player's own choice and hold.
+enum class DetailSetting { Auto, Low, Medium, High };
+
 // The defaults are the values written here.
 struct PlayerSettings {
   int musicVolume = 100;    // the music engine: the intro, the title, the race's song, the win
@@ -41,6 +47,7 @@ struct PlayerSettings {
   // A press of the accelerate key sails ahead until the next press or a brake, instead of
   // holding the key for the whole race.
   bool toggleAccelerate = false;
+  DetailSetting detail = DetailSetting::Auto;
   KeyBindings keys = defaultKeys();
 };
 

@@ -2,6 +2,7 @@
 #include "player/SettingsMenu.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "player/SettingsTable.h"
 
@@ -37,6 +38,12 @@ std::string valueText(const SettingEntry& entry, PlayerSettings settings) {
       return std::to_string(entry.whole(settings)) + entry.unit;
     case SettingKind::Number:
       return numberText(entry.number(settings)) + entry.unit;
+    case SettingKind::Choice: {
+      // "Auto", "Low": the list's values read as words, not as the file's names.
+      std::string name = settingText(entry, settings);
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      return name;
+    }
     case SettingKind::Key:
       break;
   }
@@ -59,6 +66,13 @@ MenuOutcome change(const SettingEntry& entry, int direction, PlayerSettings& set
     case SettingKind::Number:
       entry.number(settings) = entry.stepNumber(entry.number(settings), direction);
       break;
+    case SettingKind::Choice: {
+      // Left and right hold at the ends as the numbers do; Enter goes round.
+      const int count = static_cast<int>(entry.choices.size());
+      const int next = entry.chosen(settings) + (direction == 0 ? 1 : direction);
+      entry.choose(settings, direction == 0 ? next % count : std::clamp(next, 0, count - 1));
+      break;
+    }
     case SettingKind::Key:
       break;
   }

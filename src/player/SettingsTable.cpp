@@ -39,6 +39,16 @@ std::vector<SettingEntry> makeTable() {
   SettingEntry mute = onOff("mute", nullptr, "start with all sound muted",
                             [](PlayerSettings& s) -> bool& { return s.muted; });
   mute.effect = SettingEffect::Sound;
+  SettingEntry detail{"detail", SettingKind::Choice, NoRange,
+                      "how much of the picture is drawn; auto chooses low on a software "
+                      "rasteriser, high elsewhere, and a level lower for the session while "
+                      "even the smallest picture is slow"};
+  detail.choices = {"auto", "low", "medium", "high"};
+  detail.choiceName = "LEVEL";
+  detail.chosen = [](const PlayerSettings& s) { return static_cast<int>(s.detail); };
+  detail.choose = [](PlayerSettings& s, int value) {
+    s.detail = static_cast<DetailSetting>(value);
+  };
   SettingEntry fullscreen = onOff("fullscreen", "Fullscreen", "start fullscreen",
                                   [](PlayerSettings& s) -> bool& { return s.fullscreen; });
   fullscreen.effect = SettingEffect::Window;
@@ -60,6 +70,7 @@ std::vector<SettingEntry> makeTable() {
       onOff("toggle-accelerate", "Toggle accelerate",
             "a press of accelerate sails on until the next press or a brake",
             [](PlayerSettings& s) -> bool& { return s.toggleAccelerate; }),
+      detail,
   };
   // Each action's key, "key-accelerate = W", kept in the file and set on the Controls list.
   static std::array<std::string, ActionCount> keyNames;
@@ -72,6 +83,26 @@ std::vector<SettingEntry> makeTable() {
     table.push_back(key);
   }
   return table;
+}
+
+// The option's lines of --help: its text broken between words to fit HelpWidth, the lines
+// after the first indented to the text's column.
+std::string wrappedHelp(const std::string& option, const std::string& text) {
+  constexpr size_t TextWidth = HelpWidth - HelpColumn;
+  std::string lines;
+  std::string first = option;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.size();
+    if (end - start > TextWidth) {
+      end = text.rfind(' ', start + TextWidth);
+      end = end == std::string::npos || end <= start ? text.size() : end;
+    }
+    lines += helpLine(first, text.substr(start, end - start));
+    first.clear();
+    start = end + 1;
+  }
+  return lines;
 }
 
 bool isPlainNumber(const std::string& text, bool wholeNumber) {
@@ -123,6 +154,8 @@ std::string settingText(const SettingEntry& entry, const PlayerSettings& setting
       return numberText(entry.number(copy));
     case SettingKind::Switch:
       return entry.on(copy) ? "true" : "false";
+    case SettingKind::Choice:
+      return entry.choices[static_cast<size_t>(entry.chosen(settings))];
     case SettingKind::Key:
       return keyName(copy.keys[static_cast<size_t>(entry.action)]);
   }
@@ -136,12 +169,20 @@ std::string valuesTaken(const SettingEntry& entry) {
   if (entry.kind == SettingKind::Key) {
     return "a key's name, as W, Space, Left Shift, Up or F11";
   }
+  if (entry.kind == SettingKind::Choice) {
+    std::string names;
+    for (size_t i = 0; i < entry.choices.size(); ++i) {
+      names += (i == 0 ? "" : i + 1 == entry.choices.size() ? " or " : ", ");
+      names += entry.choices[i];
+    }
+    return names;
+  }
   return std::string(entry.kind == SettingKind::Whole ? "a whole number" : "a number") + " from " +
          numberText(entry.range.lowest) + " to " + numberText(entry.range.highest);
 }
 
 std::string rangeText(const SettingEntry& entry) {
-  if (entry.kind == SettingKind::Switch || entry.kind == SettingKind::Key) {
+  if (entry.kind != SettingKind::Whole && entry.kind != SettingKind::Number) {
     return valuesTaken(entry);
   }
   return numberText(entry.range.lowest) + "-" + numberText(entry.range.highest);
@@ -154,6 +195,15 @@ std::optional<ValueProblem> readSettingValue(const SettingEntry& entry, const st
       return ValueProblem::Malformed;
     }
     entry.on(settings) = text == "true";
+    return std::nullopt;
+  }
+  if (entry.kind == SettingKind::Choice) {
+    const auto named = std::find_if(entry.choices.begin(), entry.choices.end(),
+                                    [&](const char* name) { return text == name; });
+    if (named == entry.choices.end()) {
+      return ValueProblem::Malformed;
+    }
+    entry.choose(settings, static_cast<int>(named - entry.choices.begin()));
     return std::nullopt;
   }
   if (entry.kind == SettingKind::Key) {
@@ -192,19 +242,35 @@ std::string settingsHelp() {
     }
     std::string option = std::string("  --") + entry.name;
     if (entry.kind != SettingKind::Switch) {
-      option += entry.kind == SettingKind::Whole ? "=N" : "=X";
+      option += std::string("=") + valuePlaceholder(entry);
     }
     std::string text = entry.help;
-    if (entry.kind != SettingKind::Switch) {
+    if (entry.kind == SettingKind::Choice) {
+      text += "; " + valuesTaken(entry) + " (default " + settingText(entry, defaults) + ")";
+    } else if (entry.kind != SettingKind::Switch) {
       text += ", " + numberText(entry.range.lowest) + " to " + numberText(entry.range.highest) +
               " (default " + settingText(entry, defaults) + ")";
     }
-    help += helpLine(option, text);
+    help += wrappedHelp(option, text);
   }
   return help;
 }
 
 bool hasOption(const SettingEntry& entry) { return entry.kind != SettingKind::Key; }
+
+const char* valuePlaceholder(const SettingEntry& entry) {
+  switch (entry.kind) {
+    case SettingKind::Whole:
+      return "N";
+    case SettingKind::Choice:
+      return entry.choiceName;
+    case SettingKind::Number:
+    case SettingKind::Switch:
+    case SettingKind::Key:
+      break;
+  }
+  return "X";
+}
 
 std::string helpLine(std::string option, const std::string& text) {
   option.resize(std::max<size_t>(option.size() + 1, HelpColumn), ' ');

@@ -15,6 +15,7 @@ enum class SettingKind {
   Whole,   // a whole number in its range
   Number,  // a number in its range, fractions allowed
   Switch,  // on or off: "true" or "false" in the file, the bare option on the command line
+  Choice,  // one of a few named values ("auto", "low")
   Key      // an action's key by its fixed name ("W", "Left Shift"); in the file only
 };
 
@@ -38,6 +39,12 @@ struct SettingEntry {
   int& (*whole)(PlayerSettings&) = nullptr;
   float& (*number)(PlayerSettings&) = nullptr;
   bool& (*on)(PlayerSettings&) = nullptr;
+  // Choice only: the values' names in order, what the option's value is called in --help
+  // ("LEVEL"), and the chosen value's place among them.
+  std::vector<const char*> choices{};
+  const char* choiceName = "";
+  int (*chosen)(const PlayerSettings&) = nullptr;
+  void (*choose)(PlayerSettings&, int) = nullptr;
   Action action = Action::Accelerate;  // Key only
   // The settings list: its line's label ("Music"; null: not on the list), the unit after the
   // value, what a change needs, and the next value left or right for Whole and Number.
@@ -54,7 +61,8 @@ const SettingEntry* findSetting(const std::string& name);
 
 // The value as the settings file writes it: "40", "0.25", "true".
 std::string settingText(const SettingEntry& entry, const PlayerSettings& settings);
-// "a whole number from 0 to 100", "a number from 0.25 to 4", "true or false".
+// "a whole number from 0 to 100", "a number from 0.25 to 4", "true or false",
+// "auto, low, medium or high".
 std::string valuesTaken(const SettingEntry& entry);
 // The range as a short text, "0.25-4".
 std::string rangeText(const SettingEntry& entry);
@@ -73,8 +81,12 @@ std::string numberText(float value);
 
 // Whether the setting has a command-line option: the keys are set in the game and the file.
 bool hasOption(const SettingEntry& entry);
+// What stands for the option's value in --help and its messages: "N", "X", "LEVEL".
+const char* valuePlaceholder(const SettingEntry& entry);
 // The --help lines of the settings that have an option, in the table's order.
 std::string settingsHelp();
 // One line of --help: the option's column (indented), then its description from HelpColumn on.
 std::string helpLine(std::string option, const std::string& text);
 constexpr size_t HelpColumn = 24;
+// The width a setting's lines of --help are broken to, that of the longest lines around them.
+constexpr size_t HelpWidth = 98;

@@ -77,6 +77,7 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
   const PlayerSettings defaults;
   const std::string volumes = "a whole number from 0 to 100";
   const std::string speeds = "a number from 0.25 to 4";
+  const std::string levels = "auto, low, medium or high";
   const std::vector<Case> cases{
       {{"--music-volume=40"}, "", settingsWith([](PlayerSettings& s) { s.musicVolume = 40; })},
       {{"--music-volume=0"}, "", settingsWith([](PlayerSettings& s) { s.musicVolume = 0; })},
@@ -106,9 +107,14 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
       {{"--mouse-speed=1e0"}, "--mouse-speed=1e0 is not " + speeds, defaults},
       {{"--mouse-speed=1..5"}, "--mouse-speed=1..5 is not " + speeds, defaults},
       {{"--mouse-speed=nan"}, "--mouse-speed=nan is not " + speeds, defaults},
-      {{"--mouse-speed"}, "--mouse-speed needs a value: --mouse-speed=N with N " + speeds,
+      {{"--mouse-speed"}, "--mouse-speed needs a value: --mouse-speed=X with X " + speeds,
        defaults},
       {{"--mute=yes"}, "--mute takes no value", defaults},
+      {{"--detail=low"}, "", settingsWith([](PlayerSettings& s) { s.detail = DetailSetting::Low; })},
+      {{"--detail=high", "--detail=auto"}, "", defaults},
+      {{"--detail=ultra"}, "--detail=ultra is not " + levels, defaults},
+      {{"--detail=Low"}, "--detail=Low is not " + levels, defaults},
+      {{"--detail"}, "--detail needs a value: --detail=LEVEL with LEVEL " + levels, defaults},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(typed(c.arguments));
@@ -127,6 +133,7 @@ TEST(CommandLine, SettingOptionsTakeTheirValuesOrNameWhatIsWrong) {
     EXPECT_EQ(commandLine.settings.invertMouse, c.expected.invertMouse);
     EXPECT_EQ(commandLine.settings.softerLightning, c.expected.softerLightning);
     EXPECT_EQ(commandLine.settings.fullscreen, c.expected.fullscreen);
+    EXPECT_EQ(commandLine.settings.detail, c.expected.detail);
   }
 }
 
@@ -157,6 +164,10 @@ TEST(CommandLine, HelpListsEverySettingWithItsRangeAndDefault) {
         "(default 100)\n",
         "  --mouse-speed=X       mouse look speed, 0.25 to 4 (default 1)\n",
         "  --softer-lightning    dim the lightning's flashes and slow their rhythm\n",
+        // A long description goes on in the same column.
+        "  --detail=LEVEL        how much of the picture is drawn; auto chooses low on a software\n"
+        "                        rasteriser, high elsewhere, and a level lower for the session while "
+        "even\n",
         "  --course N            sail course N, 1 to 9999: the same rocks and, run after run, the\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }

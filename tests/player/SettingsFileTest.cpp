@@ -39,6 +39,7 @@ PlayerSettings changedSettings() {
   settings.softerLightning = true;
   settings.fullscreen = true;
   settings.toggleAccelerate = true;
+  settings.detail = DetailSetting::Medium;
   settings.keys[static_cast<size_t>(Action::Accelerate)] = GLFW_KEY_UP;
   settings.keys[static_cast<size_t>(Action::TurnLeft)] = GLFW_KEY_LEFT;
   settings.keys[static_cast<size_t>(Action::TurnRight)] = GLFW_KEY_RIGHT;
@@ -100,6 +101,8 @@ TEST(SettingsFile, BadLinesAreNamedWithTheFileAndLineAndTheirSettingsKeepTheDefa
       {"mouse-speed =", "mouse-speed has no value; it takes a number from 0.25 to 4"},
       {"mute = yes", "mute yes is not true or false"},
       {"mute = True", "mute True is not true or false"},
+      {"detail = ultra", "detail ultra is not auto, low, medium or high"},
+      {"detail =", "detail has no value; it takes auto, low, medium or high"},
       {"volume", "\"volume\" is not a setting (name = value)"},
       {"= 4", "\"= 4\" is not a setting (name = value)"},
       {"musicvolume = 4", "no setting is called musicvolume; the line is kept as it is"},
@@ -108,6 +111,7 @@ TEST(SettingsFile, BadLinesAreNamedWithTheFileAndLineAndTheirSettingsKeepTheDefa
       {"key-ghost = Escape", "key-ghost Escape cannot be bound; ghost keeps G"},
       {"key-pause =", "key-pause has no value; pause keeps P"},
       {"mute = true", ""},
+      {"detail = low", ""},
       {"key-accelerate = Left Shift", ""},
       {"  effects-volume\t=\t0  ", ""},
       {"mouse-speed = 0.25\r", ""},
