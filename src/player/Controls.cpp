@@ -2,6 +2,7 @@
 #include "player/Controls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #define GLFW_INCLUDE_NONE
@@ -137,17 +138,17 @@ constexpr std::pair<int, const char*> KeyNames[] = {
 
 const std::array<ActionInfo, ActionCount>& actionTable() {
   static const std::array<ActionInfo, ActionCount> table{{
-      {"accelerate", "Accelerate", GLFW_KEY_W, "right trigger"},
-      {"brake", "Brake and reverse", GLFW_KEY_S, "left trigger"},
-      {"turn-left", "Turn left", GLFW_KEY_A, "left stick, d-pad"},
-      {"turn-right", "Turn right", GLFW_KEY_D, "left stick, d-pad"},
-      {"pause", "Pause", GLFW_KEY_P, "Start"},
-      {"give-up", "Give up", GLFW_KEY_X, ""},
-      {"restart", "Restart", GLFW_KEY_R, "B (east)"},
-      {"ghost", "Show or hide the ghost", GLFW_KEY_G, "Y (north)"},
-      {"mute", "Mute", GLFW_KEY_M, ""},
-      {"fullscreen", "Fullscreen", GLFW_KEY_F11, ""},
-      {"release-mouse", "Release the mouse", GLFW_KEY_1, ""},
+      {"accelerate", "Accelerate", GLFW_KEY_W, "right trigger", false},
+      {"brake", "Brake and reverse", GLFW_KEY_S, "left trigger", false},
+      {"turn-left", "Turn left", GLFW_KEY_A, "left stick, d-pad", false},
+      {"turn-right", "Turn right", GLFW_KEY_D, "left stick, d-pad", false},
+      {"pause", "Pause", GLFW_KEY_P, "Start", false},
+      {"give-up", "Give up", GLFW_KEY_X, "", false},
+      {"restart", "Restart", GLFW_KEY_R, "B (east)", false},
+      {"ghost", "Show or hide the ghost", GLFW_KEY_G, "Y (north)", true},
+      {"mute", "Mute", GLFW_KEY_M, "", true},
+      {"fullscreen", "Fullscreen", GLFW_KEY_F11, "", true},
+      {"release-mouse", "Release the mouse", GLFW_KEY_1, "", true},
   }};
   return table;
 }
@@ -174,18 +175,32 @@ std::string keyName(int key) {
 }
 
 std::optional<int> keyByName(const std::string& name) {
+  const auto sameLetters = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
   for (const auto& [code, known] : KeyNames) {
-    if (name == known) {
+    const std::string spelled = known;
+    if (name.size() == spelled.size() &&
+        std::equal(name.begin(), name.end(), spelled.begin(), sameLetters)) {
       return code;
     }
   }
   return std::nullopt;
 }
 
-bool isBindable(int key) {
+bool isBindable(int key, Action action) {
   constexpr int Fixed[] = {GLFW_KEY_ESCAPE, GLFW_KEY_ENTER, GLFW_KEY_O,
                            GLFW_KEY_C,      GLFW_KEY_Q,     GLFW_KEY_Z};
-  return !keyName(key).empty() && std::find(std::begin(Fixed), std::end(Fixed), key) == std::end(Fixed);
+  if (keyName(key).empty() || std::find(std::begin(Fixed), std::end(Fixed), key) != std::end(Fixed)) {
+    return false;
+  }
+  return key != GLFW_KEY_D || !actionInfo(action).worksOnTitle;
+}
+
+bool canBind(const KeyBindings& keys, Action action, int key) {
+  const std::optional<Action> holder = actionOfKey(keys, key);
+  return isBindable(key, action) &&
+         (!holder || *holder == action || isBindable(keys[static_cast<size_t>(action)], *holder));
 }
 
 std::optional<Action> actionOfKey(const KeyBindings& keys, int key) {

@@ -53,9 +53,15 @@ ControlsOutcome ControlsMenu::keyPressed(int key, PlayerSettings& settings,
     noteText.clear();
     return ControlsOutcome::Nothing;
   }
-  if (!isBindable(key)) {
+  if (!isBindable(key, action)) {
     const std::string name = keyName(key).empty() ? "That key" : label(key);
     noteText = name + " keeps its own job. " + promptFor(action);
+    return ControlsOutcome::Nothing;
+  }
+  if (!canBind(settings.keys, action, key)) {
+    const Action holder = *actionOfKey(settings.keys, key);
+    noteText = label(key) + " is " + actionInfo(holder).label + "'s key, which cannot take " +
+               label(settings.keys[static_cast<size_t>(action)]) + ". " + promptFor(action);
     return ControlsOutcome::Nothing;
   }
   waitingForKey = false;

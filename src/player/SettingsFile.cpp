@@ -96,7 +96,7 @@ void readKeyLine(const SettingEntry& entry, const std::string& value, const std:
                             kept);
     return;
   }
-  if (!isBindable(*key)) {
+  if (!canBind(keys, action, *key)) {
     read.problems.push_back(where + entry.name + " " + value + " cannot be bound" + kept);
     return;
   }

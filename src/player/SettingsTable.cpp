@@ -211,7 +211,7 @@ std::optional<ValueProblem> readSettingValue(const SettingEntry& entry, const st
     if (!key) {
       return ValueProblem::Malformed;
     }
-    if (!isBindable(*key)) {
+    if (!isBindable(*key, entry.action)) {
       return ValueProblem::Unbindable;
     }
     settings.keys[static_cast<size_t>(entry.action)] = *key;

@@ -63,6 +63,21 @@ TEST(ControlsMenu, BindsSwapsCancelsRefusesAndResets) {
        {},
        true,
        "Enter keeps its own job. Press a key for Accelerate, Escape to cancel"},
+      {"D, the title's key for today's course, is refused to an action of the title",
+       joined(std::vector<Step>(at(Action::Mute), Down), {Act, key(GLFW_KEY_D)}),
+       {},
+       true,
+       "D keeps its own job. Press a key for Mute, Escape to cancel"},
+      {"nor given to one in a swap",
+       {Down, Down, Down, Act, key(GLFW_KEY_M)},
+       {},
+       true,
+       "M is Mute's key, which cannot take D. Press a key for Turn right, Escape to cancel"},
+      {"but an action of the race may have it",
+       joined(std::vector<Step>(at(Action::GiveUp), Down), {Act, key(GLFW_KEY_D)}),
+       {{Action::GiveUp, GLFW_KEY_D}, {Action::TurnRight, GLFW_KEY_X}},
+       false,
+       "D was Turn right's key: Turn right now has X"},
       {"a fixed key is refused, then another taken",
        {Act, key(GLFW_KEY_C), key(GLFW_KEY_SPACE)},
        {{Action::Accelerate, GLFW_KEY_SPACE}},
@@ -132,17 +147,27 @@ TEST(Controls, EveryKeyNameLeadsBackToItsKeyAndTheDefaultsAreBindableAndApart) {
   EXPECT_EQ(keyName(GLFW_KEY_SPACE), "Space");
   EXPECT_EQ(keyName(GLFW_KEY_UP), "Up");
   EXPECT_EQ(keyName(GLFW_KEY_KP_ENTER), "Keypad Enter");
-  EXPECT_FALSE(keyByName("w").has_value()) << "one fixed spelling";
+  // A player editing the file writes a name in any case.
+  for (const char* name : {"UP", "up", "uP"}) {
+    EXPECT_EQ(keyByName(name), GLFW_KEY_UP) << name;
+  }
+  EXPECT_EQ(keyByName("LEFT SHIFT"), GLFW_KEY_LEFT_SHIFT);
+  EXPECT_EQ(keyByName("f11"), GLFW_KEY_F11);
+  for (const char* notAKey : {"", "Upp", "LeftShift", "F 11"}) {
+    EXPECT_FALSE(keyByName(notAKey).has_value()) << notAKey;
+  }
   const KeyBindings keys = defaultKeys();
   for (size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_TRUE(isBindable(keys[i])) << keyName(keys[i]);
+    EXPECT_TRUE(isBindable(keys[i], static_cast<Action>(i))) << keyName(keys[i]);
     for (size_t j = i + 1; j < keys.size(); ++j) {
       EXPECT_NE(keys[i], keys[j]);
     }
   }
   for (const int fixed : {GLFW_KEY_ESCAPE, GLFW_KEY_ENTER, GLFW_KEY_C, GLFW_KEY_Q, GLFW_KEY_Z,
                           GLFW_KEY_O, GLFW_KEY_UNKNOWN}) {
-    EXPECT_FALSE(isBindable(fixed)) << fixed;
+    for (int action = 0; action < ActionCount; ++action) {
+      EXPECT_FALSE(isBindable(fixed, static_cast<Action>(action))) << fixed;
+    }
   }
 }
 
