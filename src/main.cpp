@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
       std::puts("Galeskerry " GALESKERRY_VERSION);
       return 0;
     case CommandAction::ShowRecords: {
-      const LoadedRecords loaded = loadRecords(playerRecordsPlace());
+      // Only reads: a damaged file is named and left for the game itself to move aside.
+      const LoadedRecords loaded = loadRecords(playerRecordsPlace(), DamagedFiles::Leave);
       if (!loaded.message.empty()) {
         std::cerr << loaded.message << std::endl;
       }

@@ -6,70 +6,111 @@
 
 #include "player/SafeFile.h"
 
-BackgroundWriter::BackgroundWriter(Report reportTo) : report(std::move(reportTo)) {
-  if (!report) {
-    report = [](const std::string& message) {
+BackgroundWriter::BackgroundWriter(Report reportTo) {
+  queue->report = std::move(reportTo);
+  if (!queue->report) {
+    queue->report = [](const std::string& message) {
       std::fprintf(stderr, "%s\n", message.c_str());
     };
   }
 }
 
-BackgroundWriter::~BackgroundWriter() {
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    stopping = true;
-  }
-  changed.notify_all();
-  if (worker.joinable()) {
-    worker.join();
-  }
-}
+BackgroundWriter::~BackgroundWriter() { finish(ExitWait); }
 
 void BackgroundWriter::save(std::string path, std::string contents) {
-  run([path = std::move(path), contents = std::move(contents)] {
-    std::string error;
-    return writeFileSafely(path, contents, error) ? std::string() : error;
-  });
+  std::string what = path;
+  run(
+      [path = std::move(path), contents = std::move(contents)] {
+        std::string error;
+        return writeFileSafely(path, contents, error) ? std::string() : error;
+      },
+      std::move(what));
 }
 
-void BackgroundWriter::run(std::function<std::string()> job) {
+void BackgroundWriter::run(std::function<std::string()> job, std::string what) {
   {
-    std::lock_guard<std::mutex> guard(lock);
-    jobs.push_back(std::move(job));
-    ++unfinished;
+    std::lock_guard<std::mutex> guard(queue->lock);
+    if (queue->stopping) {
+      queue->report("Not saved, as the game is closing: " + what);
+      return;
+    }
+    queue->jobs.push_back({std::move(job), std::move(what)});
     if (!worker.joinable()) {
-      worker = std::thread([this] { work(); });
+      worker = std::thread([shared = queue] { work(shared); });
     }
   }
-  changed.notify_all();
+  queue->changed.notify_all();
 }
 
 void BackgroundWriter::waitUntilDone() {
-  std::unique_lock<std::mutex> guard(lock);
-  changed.wait(guard, [this] { return unfinished == 0; });
+  std::unique_lock<std::mutex> guard(queue->lock);
+  queue->changed.wait(guard, [this] { return queue->jobs.empty() && queue->underWay.empty(); });
 }
 
 int BackgroundWriter::pending() const {
-  std::lock_guard<std::mutex> guard(lock);
-  return unfinished;
+  std::lock_guard<std::mutex> guard(queue->lock);
+  return static_cast<int>(queue->jobs.size()) + (queue->underWay.empty() ? 0 : 1);
 }
 
-void BackgroundWriter::work() {
-  std::unique_lock<std::mutex> guard(lock);
+std::vector<std::string> BackgroundWriter::finish(std::chrono::milliseconds limit) {
+  if (finished) {
+    return {};
+  }
+  finished = true;
+  std::vector<std::string> unsaved;
+  {
+    std::unique_lock<std::mutex> guard(queue->lock);
+    queue->changed.wait_for(guard, limit,
+                            [this] { return queue->jobs.empty() && queue->underWay.empty(); });
+    queue->stopping = true;
+    if (!queue->underWay.empty()) {
+      unsaved.push_back(queue->underWay);
+    }
+    for (const Job& job : queue->jobs) {
+      unsaved.push_back(job.what);
+    }
+    queue->jobs.clear();
+    if (!unsaved.empty()) {
+      std::string line = "Could not finish saving before the game closed:";
+      for (size_t i = 0; i < unsaved.size(); ++i) {
+        line += (i == 0 ? " " : "; ") + unsaved[i];
+      }
+      queue->report(line);
+      queue->abandoned = true;
+    }
+  }
+  queue->changed.notify_all();
+  if (worker.joinable()) {
+    if (unsaved.empty()) {
+      worker.join();
+    } else {
+      // The save under way ends with the process; its temporary file is cleaned at a later start.
+      worker.detach();
+    }
+  }
+  return unsaved;
+}
+
+void BackgroundWriter::work(const std::shared_ptr<Queue>& queue) {
+  std::unique_lock<std::mutex> guard(queue->lock);
   for (;;) {
-    changed.wait(guard, [this] { return stopping || !jobs.empty(); });
-    if (jobs.empty()) {
+    queue->changed.wait(guard, [&queue] { return queue->stopping || !queue->jobs.empty(); });
+    if (queue->jobs.empty()) {
       return;
     }
-    std::function<std::string()> job = std::move(jobs.front());
-    jobs.pop_front();
+    Job job = std::move(queue->jobs.front());
+    queue->jobs.pop_front();
+    queue->underWay = job.what;
     guard.unlock();
-    const std::string message = job();
-    if (!message.empty()) {
-      report(message);
-    }
+    const std::string message = job.work();
     guard.lock();
-    --unfinished;
-    changed.notify_all();
+    queue->underWay.clear();
+    if (queue->abandoned) {
+      return;
+    }
+    if (!message.empty()) {
+      queue->report(message);
+    }
+    queue->changed.notify_all();
   }
 }

@@ -89,7 +89,7 @@ std::string layoutText(uint64_t layout) {
 
 // Reads one "course" line's fields after the word; "" or what is wrong with them.
 std::string readRecord(const std::vector<std::string>& fields, CourseRecord& record) {
-  if (fields.size() != 7) {
+  if (fields.size() < 7) {
     return "a course line has 6 fields: course, layout, best, when, runs, wins";
   }
   long course = 0;
@@ -126,6 +126,7 @@ std::string readRecord(const std::vector<std::string>& fields, CourseRecord& rec
   }
   record.runs = static_cast<int>(runs);
   record.wins = static_cast<int>(wins);
+  record.laterFields.assign(fields.begin() + 7, fields.end());
   return "";
 }
 
@@ -148,7 +149,7 @@ bool CourseRecords::add(const CountedRun& run) {
     }
   }
   if (record == nullptr) {
-    records.push_back({run.course, run.layout, std::nullopt, "", 0, 0});
+    records.push_back({run.course, run.layout, std::nullopt, "", 0, 0, {}});
     record = &records.back();
   }
   ++record->runs;
@@ -173,10 +174,14 @@ std::string CourseRecords::format() const {
   for (const CourseRecord& r : records) {
     char line[160];
     const std::string best = r.bestTenths ? tenthsText(*r.bestTenths) : "- s";
-    std::snprintf(line, sizeof line, "course %04d %s %s %s %d %d\n", r.course,
+    std::snprintf(line, sizeof line, "course %04d %s %s %s %d %d", r.course,
                   layoutText(r.layout).c_str(), best.substr(0, best.size() - 2).c_str(),
                   r.bestTenths ? r.bestSetAt.c_str() : "-", r.runs, r.wins);
     out << line;
+    for (const std::string& field : r.laterFields) {
+      out << ' ' << field;
+    }
+    out << '\n';
   }
   out << "end " << records.size() << '\n';
   return out.str();
@@ -193,6 +198,9 @@ CourseRecords::Parsed CourseRecords::parse(const std::string& text, const std::s
   int number = 0;
   bool formatSeen = false;
   bool ended = false;
+  // A newer format's lines may mean what this version cannot know: those it can read are kept,
+  // the others passed over.
+  bool newer = false;
   while (std::getline(lines, line)) {
     ++number;
     const std::string where = fileName + ":" + std::to_string(number) + ": ";
@@ -206,17 +214,27 @@ CourseRecords::Parsed CourseRecords::parse(const std::string& text, const std::s
     }
     if (!formatSeen) {
       long version = 0;
-      if (fields.size() != 2 || fields[0] != FormatLine ||
-          !readCount(fields[1], MaxCount, version) || version == 0) {
+      if (fields.size() < 2 || fields[0] != FormatLine ||
+          !readCount(fields[1], MaxCount, version) || version == 0 ||
+          (fields.size() != 2 && version <= FormatVersion)) {
         parsed.problem = fileName + " is not a records file";
         return parsed;
       }
       if (version > FormatVersion) {
-        parsed.problem = fileName + " is in records format " + fields[1] +
-                         ", newer than this game reads (" + std::to_string(FormatVersion) + ")";
-        return parsed;
+        newer = true;
+        parsed.newerFormat = fileName + " is in records format " + fields[1] +
+                             ", newer than this game reads (" + std::to_string(FormatVersion) +
+                             ")";
       }
       formatSeen = true;
+      continue;
+    }
+    if (newer) {
+      CourseRecord record;
+      if (fields[0] == "course" && readRecord(fields, record).empty() &&
+          parsed.records.find(record.course, record.layout) == nullptr) {
+        parsed.records.records.push_back(record);
+      }
       continue;
     }
     if (ended) {
@@ -252,7 +270,7 @@ CourseRecords::Parsed CourseRecords::parse(const std::string& text, const std::s
     parsed.records.records.push_back(record);
   }
   // A file without its end line was cut short, which may have damaged its last line too.
-  if (!ended) {
+  if (!ended && !newer) {
     parsed.problem = fileName + " is cut short: it has no end line";
     parsed.records.records.clear();
   }

@@ -6,7 +6,8 @@
 //   course 0042 9f3c2a1b5d6e7f80 38.4 2026-12-13T11:22:33Z 12 3
 // (course, layout fingerprint, best in seconds or "-", when it was set (UTC) or "-", runs, wins),
 // after a line naming the format and before a last line "end N" counting the courses, so a file
-// cut short is told from a whole one.
+// cut short is told from a whole one. Fields after these six, written by a later version of the
+// game, are kept as they stand and written back, so going back to this version drops nothing.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,8 @@ struct CourseRecord {
   std::string bestSetAt;
   int runs = 0;
   int wins = 0;
+  // The line's fields after the six above, as a later version wrote them.
+  std::vector<std::string> laterFields;
 };
 
 // What a counted run adds to the records.
@@ -49,7 +52,9 @@ class CourseRecords {
   struct Parsed;
   // Reads a records file's text. A line that cannot be read makes the whole file damaged: the
   // problem names the file and the line ("records.txt:4: …"), and the records are those of the
-  // lines that could be read, or none when the file is not whole.
+  // lines that could be read, or none when the file is not whole. A file in a newer format is
+  // not damaged: its course lines are read as far as this version can, the rest passed over,
+  // and newerFormat says so.
   static Parsed parse(const std::string& text, const std::string& fileName);
 
  private:
@@ -59,6 +64,9 @@ class CourseRecords {
 struct CourseRecords::Parsed {
   CourseRecords records;
   std::string problem;  // "" when the file is whole and every line was read
+  // "records.txt is in records format 2, newer than this game reads (1)", or "": such a file is
+  // never to be written over by this version.
+  std::string newerFormat;
 };
 
 // The records as a table for --records: a heading, then one line per course in course order

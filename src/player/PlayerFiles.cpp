@@ -1,13 +1,7 @@
-// Loading and saving the records and ghosts with the safe-file routines, under an flock.
+// Loading and saving the records and ghosts with the safe-file routines, under the writers' lock.
 #include "player/PlayerFiles.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,6 +14,9 @@ namespace {
 
 // The records file is small text; anything this large is not one.
 constexpr std::size_t MaxRecordsBytes = 16 * 1024 * 1024;
+// A saved ghost is judged with room for races far longer than this game's, so a longer race of
+// another version is never taken for damage.
+constexpr double LongestJudgedRace = 600.0;
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -32,72 +29,104 @@ std::string courseName(int course) {
   return text;
 }
 
-// The line for a damaged file: what is wrong, and where the file now is.
-std::string movedAside(const std::string& path, const std::string& problem) {
-  const std::string aside = moveDamagedAside(path);
-  if (aside.empty()) {
-    return problem + "; it could not be moved aside and is left as it is";
+void addLine(std::string& lines, const std::string& line) {
+  if (!line.empty()) {
+    lines += (lines.empty() ? "" : "\n") + line;
   }
-  return problem + "; it is kept as " + aside + " and the game goes on without it";
 }
 
-// Reads one of the player's own files whole. Missing is the first start, and says nothing; a
-// folder in its place or a file too large for its kind is moved aside. Only a file that was read
-// gives contents; otherwise message holds the line to show, if any.
-std::optional<std::string> readOwnFile(const std::string& path, std::size_t maxBytes,
-                                       std::string& message) {
-  const FileRead read = readWholeFile(path, maxBytes);
-  switch (read.outcome) {
-    case FileReadOutcome::Missing:
-      return std::nullopt;
-    case FileReadOutcome::Failed:
-      message = "Could not read " + read.error;
-      return std::nullopt;
-    case FileReadOutcome::Folder:
-    case FileReadOutcome::TooLarge:
-      message = movedAside(path, read.error);
-      return std::nullopt;
-    case FileReadOutcome::Read:
+
+// The judge of a saved ghost of the course (and, for a file named by its layout, of that
+// layout): damage, or a run of another course or layout. A newer format is no damage: it is
+// kept and not used. decoded holds what the judge read last.
+Judge ghostJudge(const std::string& path, int course, std::optional<uint64_t> namedLayout,
+                 std::size_t maxSamples, GhostFileRead& decoded) {
+  return [&decoded, path, course, namedLayout, maxSamples](const std::string& bytes) {
+    decoded = decodeGhostFile(bytes, maxSamples);
+    if (decoded.problem == GhostFileProblem::None && decoded.ghost.course != course) {
+      decoded.problem = GhostFileProblem::ImpossibleValue;
+      decoded.detail = "holds a run of course " + courseName(decoded.ghost.course);
+    }
+    if (decoded.problem == GhostFileProblem::None && namedLayout &&
+        decoded.ghost.layout != *namedLayout) {
+      decoded.problem = GhostFileProblem::ImpossibleValue;
+      decoded.detail = "holds a run of another layout than its name says";
+    }
+    const bool usable = decoded.problem == GhostFileProblem::None ||
+                        decoded.problem == GhostFileProblem::NewerFormat;
+    return usable ? std::string() : path + " " + decoded.detail;
+  };
+}
+
+// What a ghost file of the course holds for this version.
+enum class GhostSlot {
+  Free,       // nothing (or a damaged file, now moved aside): a ghost may be written
+  Ours,       // a ghost of this layout in a format this version reads; decoded holds it
+  NotOurs,    // another layout's ghost, or a newer format's: kept as it is
+  LeftAlone,  // it could not be read, or is not a file
+};
+
+GhostSlot readGhostSlot(const RecordsPlace& place, const std::string& path, int course,
+                        uint64_t layout, std::optional<uint64_t> namedLayout,
+                        std::size_t maxSamples, LockUse lock, GhostFileRead& decoded,
+                        std::string& messages) {
+  const OwnFile file = readOwnFile(path, maxGhostFileBytes(maxSamples), place.lockFile, lock,
+                                   ghostJudge(path, course, namedLayout, maxSamples, decoded));
+  addLine(messages, file.message);
+  switch (file.state) {
+    case FileState::Missing:
+      return GhostSlot::Free;
+    case FileState::LeftAlone:
+      return GhostSlot::LeftAlone;
+    case FileState::Damaged:
+      return lock == LockUse::Held ? GhostSlot::Free : GhostSlot::LeftAlone;
+    case FileState::Good:
       break;
   }
-  return read.contents;
+  if (decoded.problem == GhostFileProblem::NewerFormat) {
+    return GhostSlot::NotOurs;
+  }
+  return decoded.ghost.layout == layout ? GhostSlot::Ours : GhostSlot::NotOurs;
 }
 
-// Holds the records lock of one place while it lives.
-class RecordsLock {
- public:
-  explicit RecordsLock(const std::string& path) {
-    std::string error;
-    if (!makeFolder(folderOf(path), error)) {
-      failure = error;
-      return;
-    }
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      failure = "Could not lock " + path + ": " + std::strerror(errno);
-      return;
-    }
-    while (flock(fd, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        failure = "Could not lock " + path + ": " + std::strerror(errno);
-        close(fd);
-        fd = -1;
+// Saves a won run's ghost, under the lock, when no faster ghost of its course and layout is kept.
+// Its place is course-NNNN.ghost unless that file is another layout's or a newer format's, which
+// stays; then course-NNNN-LAYOUT.ghost.
+void saveGhost(const RecordsPlace& place, const GhostFile& ghost, std::string& messages) {
+  const std::size_t maxSamples = GhostRun::capacityFor(LongestJudgedRace);
+  const std::string paths[] = {place.ghostFile(ghost.course),
+                               place.layoutGhostFile(ghost.course, ghost.layout)};
+  for (const std::string& path : paths) {
+    const std::optional<uint64_t> namedLayout =
+        &path == &paths[1] ? std::optional<uint64_t>(ghost.layout) : std::nullopt;
+    GhostFileRead kept;
+    switch (readGhostSlot(place, path, ghost.course, ghost.layout, namedLayout, maxSamples,
+                          LockUse::Held, kept, messages)) {
+      case GhostSlot::NotOurs:
+        if (namedLayout) {
+          addLine(messages, "The run's ghost is not saved: " + path +
+                                " is in a newer format and is left as it is");
+          return;
+        }
+        continue;
+      case GhostSlot::LeftAlone:
+        addLine(messages, "The run's ghost is not saved over " + path);
         return;
-      }
+      case GhostSlot::Ours:
+        if (kept.ghost.tenths <= ghost.tenths) {
+          return;
+        }
+        break;
+      case GhostSlot::Free:
+        break;
     }
-  }
-  ~RecordsLock() {
-    if (fd >= 0) {
-      close(fd);
+    std::string error;
+    if (!writeFileSafely(path, encodeGhostFile(ghost), error)) {
+      addLine(messages, error);
     }
+    return;
   }
-  RecordsLock(const RecordsLock&) = delete;
-  RecordsLock& operator=(const RecordsLock&) = delete;
-  std::string failure;
-
- private:
-  int fd = -1;
-};
+}
 
 }  // namespace
 
@@ -105,24 +134,38 @@ std::string RecordsPlace::ghostFile(int course) const {
   return ghostFolder + "/course-" + courseName(course) + ".ghost";
 }
 
+std::string RecordsPlace::layoutGhostFile(int course, uint64_t layout) const {
+  char name[64];
+  std::snprintf(name, sizeof name, "/course-%04d-%016llx.ghost", course,
+                static_cast<unsigned long long>(layout));
+  return ghostFolder + name;
+}
+
 RecordsPlace playerRecordsPlace() {
   return {recordsFilePath(), recordsLockPath(), ghostFolder()};
 }
 
-LoadedRecords loadRecords(const RecordsPlace& place) {
+LoadedRecords loadRecords(const RecordsPlace& place, DamagedFiles damaged) {
   LoadedRecords loaded;
   if (place.recordsFile.empty()) {
     return loaded;
   }
-  const std::optional<std::string> contents =
-      readOwnFile(place.recordsFile, MaxRecordsBytes, loaded.message);
-  if (!contents) {
-    return loaded;
-  }
-  CourseRecords::Parsed parsed = CourseRecords::parse(*contents, place.recordsFile);
-  loaded.records = std::move(parsed.records);
-  if (!parsed.problem.empty()) {
-    loaded.message = movedAside(place.recordsFile, parsed.problem);
+  CourseRecords::Parsed parsed;
+  const OwnFile file = readOwnFile(
+      place.recordsFile, MaxRecordsBytes, place.lockFile,
+      damaged == DamagedFiles::MoveAside ? LockUse::TryNow : LockUse::None,
+      [&](const std::string& text) {
+        parsed = CourseRecords::parse(text, place.recordsFile);
+        return parsed.problem;
+      });
+  loaded.message = file.message;
+  if (file.contents) {
+    loaded.records = std::move(parsed.records);
+    if (!parsed.newerFormat.empty()) {
+      addLine(loaded.message, parsed.newerFormat +
+                                  "; it is read as far as this game can and left as it is, and "
+                                  "runs are not counted in it");
+    }
   }
   return loaded;
 }
@@ -133,23 +176,20 @@ LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layo
   if (place.ghostFolder.empty()) {
     return loaded;
   }
-  const std::string path = place.ghostFile(course);
-  const std::optional<std::string> contents =
-      readOwnFile(path, maxGhostFileBytes(maxSamples), loaded.message);
-  if (!contents) {
-    return loaded;
-  }
-  GhostFileRead decoded = decodeGhostFile(*contents, maxSamples);
-  if (decoded.problem == GhostFileProblem::None && decoded.ghost.course != course) {
-    decoded.problem = GhostFileProblem::ImpossibleValue;
-    decoded.detail = "holds a run of course " + courseName(decoded.ghost.course);
-  }
-  if (decoded.problem != GhostFileProblem::None) {
-    loaded.message = movedAside(path, path + " " + decoded.detail);
-    return loaded;
-  }
-  if (decoded.ghost.layout == layout) {
-    loaded.ghost = std::move(decoded.ghost);
+  const std::string paths[] = {place.ghostFile(course), place.layoutGhostFile(course, layout)};
+  for (const std::string& path : paths) {
+    const std::optional<uint64_t> namedLayout =
+        &path == &paths[1] ? std::optional<uint64_t>(layout) : std::nullopt;
+    GhostFileRead decoded;
+    const GhostSlot slot = readGhostSlot(place, path, course, layout, namedLayout, maxSamples,
+                                         LockUse::TryNow, decoded, loaded.message);
+    if (slot == GhostSlot::Ours) {
+      loaded.ghost = std::move(decoded.ghost);
+      return loaded;
+    }
+    if (slot == GhostSlot::NotOurs && decoded.problem == GhostFileProblem::NewerFormat) {
+      addLine(loaded.message, path + " " + decoded.detail + "; it is left as it is");
+    }
   }
   return loaded;
 }
@@ -198,40 +238,38 @@ std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
   if (place.recordsFile.empty()) {
     return "Could not save the records: there is no home folder to keep them in";
   }
-  const RecordsLock lock(place.lockFile);
-  if (!lock.failure.empty()) {
-    return "Could not save " + place.recordsFile + ": " + lock.failure;
+  const std::string notCounted = "The run of course " + courseName(run.course) + " is not counted: ";
+  const FileLock lock(place.lockFile, SaveLockWait);
+  if (!lock.held()) {
+    return notCounted + lock.failure();
   }
   std::string messages;
-  const auto note = [&messages](const std::string& line) {
-    messages += (messages.empty() ? "" : "\n") + line;
-  };
-  CourseRecords records;
-  const FileRead read = readWholeFile(place.recordsFile, MaxRecordsBytes);
-  if (read.outcome == FileReadOutcome::Failed) {
+  CourseRecords::Parsed parsed;
+  const OwnFile file = readOwnFile(place.recordsFile, MaxRecordsBytes, place.lockFile,
+                                   LockUse::Held, [&](const std::string& text) {
+                                     parsed = CourseRecords::parse(text, place.recordsFile);
+                                     return parsed.problem;
+                                   });
+  if (file.state == FileState::LeftAlone) {
     // What is on disk cannot be merged with, so it is not replaced.
-    return "Could not save " + place.recordsFile + ": " + read.error;
+    return notCounted + file.message;
   }
-  if (read.outcome == FileReadOutcome::Folder || read.outcome == FileReadOutcome::TooLarge) {
-    note(movedAside(place.recordsFile, read.error));
-  }
-  if (read.outcome == FileReadOutcome::Read) {
-    CourseRecords::Parsed parsed = CourseRecords::parse(read.contents, place.recordsFile);
+  addLine(messages, file.message);
+  CourseRecords records;
+  if (file.contents) {
     records = std::move(parsed.records);
-    if (!parsed.problem.empty()) {
-      note(movedAside(place.recordsFile, parsed.problem));
-    }
   }
-  const bool newBest = records.add(run);
-  if (newBest && ghostOfRun) {
-    std::string error;
-    if (!writeFileSafely(place.ghostFile(run.course), encodeGhostFile(*ghostOfRun), error)) {
-      note(error);
-    }
+  if (run.result == RunResult::Won && ghostOfRun) {
+    saveGhost(place, *ghostOfRun, messages);
   }
+  if (!parsed.newerFormat.empty()) {
+    addLine(messages, notCounted + parsed.newerFormat + ", which this game never writes over");
+    return messages;
+  }
+  records.add(run);
   std::string error;
   if (!writeFileSafely(place.recordsFile, records.format(), error)) {
-    note(error);
+    addLine(messages, notCounted + error);
   }
   return messages;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-// The records and the ghosts on disk: read at start-up, a damaged file named and moved aside;
-// a counted run merged into the records file under a lock, so two copies of the game at once
-// never lose each other's runs, with the ghost of a new best saved beside it.
+// The records and the ghosts on disk: read at start-up, a damaged file named and moved aside
+// under the lock the writers take, so a file another copy of the game has just written in its
+// place is never moved; a counted run merged into the records file under that lock, so two
+// copies of the game at once never lose each other's runs, with the ghost of a faster run saved
+// beside it. A file from a newer version of the game is read as far as this one can and never
+// written over; a file that cannot be read, or is not a file at all, is named and left alone.
 
 #include <cstddef>
 #include <optional>
@@ -17,10 +20,20 @@ struct RecordsPlace {
   std::string recordsFile;
   std::string lockFile;
   std::string ghostFolder;
+  // course-NNNN.ghost: the course's ghost, unless that name holds one this version must keep
+  // (another layout's, or a newer format's).
   std::string ghostFile(int course) const;
+  // course-NNNN-LAYOUT.ghost: where this version keeps its ghost of the course then.
+  std::string layoutGhostFile(int course, uint64_t layout) const;
 };
 // The player's own place, from the XDG folders.
 RecordsPlace playerRecordsPlace();
+
+// What a reader may do with a damaged file.
+enum class DamagedFiles {
+  MoveAside,  // move it aside when the writers' lock is free at once (the game's start-up)
+  Leave,      // only name it (--records, which changes nothing)
+};
 
 struct LoadedRecords {
   CourseRecords records;
@@ -30,15 +43,16 @@ struct LoadedRecords {
 
 // Reads the records file; none on the first start. A damaged one is moved aside and named, and
 // the records that could still be read are kept.
-LoadedRecords loadRecords(const RecordsPlace& place);
+LoadedRecords loadRecords(const RecordsPlace& place,
+                          DamagedFiles damaged = DamagedFiles::MoveAside);
 
 struct LoadedGhost {
   std::optional<GhostFile> ghost;
   std::string message;
 };
 
-// Reads the course's saved ghost when it was sailed on this layout. A damaged file is moved
-// aside and named; a whole one from another layout is left as it is and not used.
+// Reads the course's saved ghost of this layout. A damaged file is moved aside and named; a
+// whole one from another layout or a newer format is left as it is and not used.
 LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layout,
                             std::size_t maxSamples);
 
@@ -47,10 +61,10 @@ LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layo
 // a newer format, or another layout of its course.
 LoadedGhost loadSharedGhost(const std::string& path, double longestSeconds);
 
-// Counts a run in the records file, under the lock: the file on disk is read, the run added and
-// the file written back, so runs saved by another copy of the game meanwhile are kept. When the
-// run is the course's best on disk, its ghost (if given) is written first. Returns "" or one line
-// per failure.
+// Counts a run in the records file, under the lock (waited for SaveLockWait at most): the file
+// on disk is read, the run added and the file written back, so runs saved by another copy of the
+// game meanwhile are kept. A won run's ghost (if given) is saved first when the ghost kept for
+// its course and layout is slower or missing. Returns "" or one line per failure.
 std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
                            const std::optional<GhostFile>& ghostOfRun);
 

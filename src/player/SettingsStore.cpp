@@ -33,9 +33,15 @@ std::vector<std::string> SettingsStore::load(const std::string& path) {
   switch (file.outcome) {
     case FileReadOutcome::Missing:
       return {};
+    case FileReadOutcome::Failed:
+    case FileReadOutcome::NotAFile:
+      // Nothing is wrong with what it holds: it stays, and is not written over blind.
+      writable = false;
+      return {(file.outcome == FileReadOutcome::Failed ? "Could not read " : "") + file.error +
+              "; it is left as it is, the game starts with the default settings and saves "
+              "none this session"};
     case FileReadOutcome::Folder:
     case FileReadOutcome::TooLarge:
-    case FileReadOutcome::Failed:
       damage = file.error;
       break;
     case FileReadOutcome::Read: {

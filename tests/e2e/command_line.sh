@@ -39,6 +39,56 @@ cases=(
 )
 
 failed=0
+# A check of its own: name, then whether it held.
+check() {
+  if [ "$2" = ok ]; then
+    echo "ok   $1"
+  else
+    failed=1
+    echo "FAIL $1: $2"
+    echo "$output" | sed 's/^/     | /'
+  fi
+}
+
+# What stands in the player's data folder never holds --records up, and --records changes none
+# of it: not a named pipe, not a newer version's records.
+data="$XDG_DATA_HOME/galeskerry"
+mkdir -p "$data"
+mkfifo "$data/records.txt"
+output="$(timeout 20 "$game" --records 2>&1)"
+status=$?
+if [ "$status" -ne 0 ]; then
+  check "--records with a named pipe for records.txt" "exit code $status"
+elif ! grep -qxF "$data/records.txt is a named pipe, not a file; it is left as it is" <<<"$output"; then
+  check "--records with a named pipe for records.txt" "the pipe is not named"
+elif [ ! -p "$data/records.txt" ]; then
+  check "--records with a named pipe for records.txt" "the pipe is gone"
+else
+  check "--records with a named pipe for records.txt" ok
+fi
+rm -f "$data/records.txt"
+newer="galeskerry-records 2
+course 0042 0123456789abcdef 38.4 2026-12-13T10:03:00Z 5 3 medal=gold
+end 1"
+printf '%s\n' "$newer" >"$data/records.txt"
+output="$(timeout 20 "$game" --records 2>&1)"
+status=$?
+if [ "$status" -ne 0 ] || ! grep -q "^0042 .*38.4 s" <<<"$output"; then
+  check "--records with a newer version's records" "exit code $status, or course 0042 not listed"
+elif [ "$(cat "$data/records.txt")" != "$newer" ] || ls "$data" | grep -q damaged; then
+  check "--records with a newer version's records" "the file was changed or moved"
+else
+  check "--records with a newer version's records" ok
+fi
+mkfifo "$scratch/friend.ghost"
+output="$(cd "$scratch" && timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --ghost friend.ghost 2>&1)"
+status=$?
+if [ "$status" -ne 2 ] || ! grep -qxF "galeskerry: friend.ghost is a named pipe, not a file" <<<"$output"; then
+  check "--ghost with a named pipe" "exit code $status, or the pipe is not named"
+else
+  check "--ghost with a named pipe" ok
+fi
+
 for case in "${cases[@]}"; do
   IFS='|' read -r arguments expected_status expected_text forbidden_text <<<"$case"
   # shellcheck disable=SC2086  # the arguments are split as a shell would split them

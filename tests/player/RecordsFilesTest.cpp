@@ -1,7 +1,11 @@
 // The records and ghost files: round trips, every damaged form refused with one line naming the
-// file and moved aside, two copies of the game merging their runs, and a shared ghost checked.
+// file and moved aside under the writers' lock, two copies of the game merging their runs, a
+// ghost replaced only by a faster run of its layout, files of a newer format and things that are
+// not files left where they are, and a shared ghost checked.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <zlib.h>
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FileFaults.h"
 #include "ScratchFolder.h"
 #include "player/CourseRecords.h"
 #include "player/GhostFile.h"
@@ -25,16 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double LongestRace = 90.0;
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void putFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<std::string> damagedCopies(const std::string& path) {
   std::vector<std::string> copies;
@@ -51,8 +46,8 @@ RecordsPlace placeIn(const std::string& folder) {
   return {folder + "/records.txt", folder + "/records.lock", folder + "/ghosts"};
 }
 
-GhostFile sampleGhost(int course, uint64_t layout, int samples) {
-  GhostFile ghost{course, layout, 384, "0.1", {}};
+GhostFile sampleGhost(int course, uint64_t layout, int samples, int tenths = 384) {
+  GhostFile ghost{course, layout, tenths, "0.1", {}};
   for (int i = 0; i < samples; ++i) {
     GhostSample s;
     s.time = static_cast<float>(i) / 60.0f;
@@ -112,7 +107,6 @@ TEST(CourseRecords, ADamagedFileIsNamedWithItsLineAndKeepsOnlyWhatCanBeTrusted) 
   } cases[] = {
       {"", "r is empty", 0},
       {"\x89PNG\r\n\x1a\n\xff\xfe", "r is not a records file", 0},
-      {"galeskerry-records 2\n" + good + "end 1\n", "r is in records format 2, newer than this game reads (1)", 0},
       {head + good + good7.substr(0, 20), "r is cut short: it has no end line", 0},
       {head + good + good7, "r is cut short: it has no end line", 0},
       {head + good + "end 2\n", "r:3: the end line does not count the courses above it", 0},
@@ -142,6 +136,35 @@ TEST(CourseRecords, ADamagedFileIsNamedWithItsLineAndKeepsOnlyWhatCanBeTrusted) 
     EXPECT_EQ(parsed.problem, c.problem) << c.text;
     EXPECT_EQ(parsed.records.all().size(), c.kept) << c.text;
   }
+}
+
+// A later version adds fields to a course line and may change the format: this one keeps what
+// it does not know and reads a newer file as far as it can, as damage neither.
+TEST(CourseRecords, FieldsOfALaterVersionAreKeptAndANewerFormatIsReadAsFarAsItCan) {
+  const std::string withMedal =
+      "galeskerry-records 1\ncourse 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3 medal=gold "
+      "x\nend 1\n";
+  CourseRecords::Parsed parsed = CourseRecords::parse(withMedal, "r");
+  ASSERT_EQ(parsed.problem, "");
+  EXPECT_EQ(parsed.newerFormat, "");
+  EXPECT_EQ(parsed.records.find(42, 0xA)->laterFields, (std::vector<std::string>{"medal=gold", "x"}));
+  parsed.records.add({42, 0xA, RunResult::Won, 370, "2026-12-13T11:00:00Z"});
+  EXPECT_NE(parsed.records.format().find(
+                "course 0042 000000000000000a 37.0 2026-12-13T11:00:00Z 6 4 medal=gold x\n"),
+            std::string::npos)
+      << parsed.records.format();
+
+  const std::string newer =
+      "galeskerry-records 2 with-rivals\n"
+      "rival 0042 41.0\n"
+      "course 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3 medal=gold\n"
+      "course 0007 000000000000000a 38,4 tomorrow 5 3\n"
+      "end 3 courses\n";
+  parsed = CourseRecords::parse(newer, "r");
+  EXPECT_EQ(parsed.problem, "");
+  EXPECT_EQ(parsed.newerFormat, "r is in records format 2, newer than this game reads (1)");
+  ASSERT_EQ(parsed.records.all().size(), 1u);
+  EXPECT_EQ(parsed.records.find(42, 0xA)->bestTenths, 384);
 }
 
 TEST(GhostFile, ARunSavedIsReadBackAsItWas) {
@@ -316,6 +339,256 @@ TEST(PlayerFiles, AGhostOfAnotherLayoutIsKeptButNotRaced) {
   EXPECT_TRUE(loadCourseGhost(place, 42, 7, GhostRun::capacityFor(LongestRace)).ghost);
 }
 
+// Writes a ghost file of a newer format: version 2, with four bytes of a field this version
+// does not know after the header, and its checksum made good.
+std::string newerGhost(int course, uint64_t layout) {
+  std::string bytes = encodeGhostFile(sampleGhost(course, layout, 20, 300));
+  bytes[8] = 2;
+  bytes.insert(48, "new!");
+  bytes.resize(bytes.size() - 4);
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                          static_cast<uInt>(bytes.size()));
+  for (int byte = 0; byte < 4; ++byte) {
+    bytes.push_back(static_cast<char>((crc >> (8 * byte)) & 0xFFu));
+  }
+  return bytes;
+}
+
+// A player who tried a newer build and came back keeps that build's files as they were.
+TEST(PlayerFiles, RecordsAndGhostsOfANewerFormatAreLeftExactlyWhereTheyAre) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  const std::string records =
+      "galeskerry-records 2\ncourse 0042 0000000000000007 30.0 2026-12-13T10:03:00Z 5 3 medal=gold\n"
+      "end 1\n";
+  putFile(place.recordsFile, records);
+  const std::string ghost = newerGhost(42, 7);
+  putFile(place.ghostFile(42), ghost);
+  const std::size_t limit = GhostRun::capacityFor(LongestRace);
+
+  for (const DamagedFiles damaged : {DamagedFiles::Leave, DamagedFiles::MoveAside}) {
+    const LoadedRecords loaded = loadRecords(place, damaged);
+    EXPECT_EQ(loaded.records.find(42, 7)->bestTenths, 300);
+    EXPECT_EQ(loaded.message, place.recordsFile +
+                                  " is in records format 2, newer than this game reads (1); it "
+                                  "is read as far as this game can and left as it is, and runs "
+                                  "are not counted in it");
+  }
+  const LoadedGhost before = loadCourseGhost(place, 42, 7, limit);
+  EXPECT_FALSE(before.ghost);
+  EXPECT_EQ(before.message, place.ghostFile(42) +
+                                " is in ghost format 2, newer than this game reads (1); it is "
+                                "left as it is");
+
+  EXPECT_EQ(saveCountedRun(place, {42, 7, RunResult::Won, 250, "2026-12-13T11:00:00Z"},
+                           sampleGhost(42, 7, 30, 250)),
+            "The run of course 0042 is not counted: " + place.recordsFile +
+                " is in records format 2, newer than this game reads (1), which this game never "
+                "writes over");
+  EXPECT_EQ(fileText(place.recordsFile), records);
+  EXPECT_EQ(fileText(place.ghostFile(42)), ghost);
+  EXPECT_TRUE(damagedCopies(place.recordsFile).empty());
+  EXPECT_TRUE(damagedCopies(place.ghostFile(42)).empty());
+  // The faster run's ghost is kept beside the newer one, and raced from there.
+  const LoadedGhost after = loadCourseGhost(place, 42, 7, limit);
+  ASSERT_TRUE(after.ghost) << after.message;
+  EXPECT_EQ(after.ghost->tenths, 250);
+  EXPECT_TRUE(fs::exists(place.layoutGhostFile(42, 7)));
+}
+
+// The ghost is judged by its own time, not by what the records file says: with the records
+// missing, damaged or newer, any win looks like a best.
+TEST(PlayerFiles, AGhostIsReplacedOnlyByAFasterRunOfItsOwnLayout) {
+  const struct {
+    const char* form;
+    std::string kept;  // the ghost file before the run
+    int runTenths;
+    int ghostTenthsAfter;  // of the ghost raced on layout 7 afterwards
+    bool keptUntouched;
+  } cases[] = {
+      {"a slower run", encodeGhostFile(sampleGhost(42, 7, 20, 300)), 350, 300, true},
+      {"as fast", encodeGhostFile(sampleGhost(42, 7, 20, 300)), 300, 300, true},
+      {"a faster run", encodeGhostFile(sampleGhost(42, 7, 20, 300)), 250, 250, false},
+      {"another layout's ghost", encodeGhostFile(sampleGhost(42, 8, 20, 200)), 350, 350, true},
+      {"a damaged ghost", "GALEGHST and then nothing of use", 350, 350, false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path());
+    putFile(place.ghostFile(42), c.kept);
+    EXPECT_EQ(saveCountedRun(place, {42, 7, RunResult::Won, c.runTenths, "2026-12-13T11:00:00Z"},
+                             sampleGhost(42, 7, 25, c.runTenths))
+                  .find("Could not"),
+              std::string::npos)
+        << c.form;
+    const LoadedGhost raced = loadCourseGhost(place, 42, 7, GhostRun::capacityFor(LongestRace));
+    ASSERT_TRUE(raced.ghost) << c.form;
+    EXPECT_EQ(raced.ghost->tenths, c.ghostTenthsAfter) << c.form;
+    EXPECT_EQ(fileText(place.ghostFile(42)) == c.kept, c.keptUntouched) << c.form;
+    EXPECT_EQ(fs::exists(place.ghostFile(42)) || !damagedCopies(place.ghostFile(42)).empty(), true)
+        << c.form << ": nothing deleted";
+  }
+}
+
+// A loader moves a damaged file only under the writers' lock; while another copy of the game
+// holds it, the file stays for the writer to judge.
+TEST(PlayerFiles, ALoaderMovesADamagedFileAsideOnlyUnderTheWritersLock) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  putFile(place.recordsFile, "galeskerry-records 1\ncourse 0042");
+  {
+    const StoppedLockHolder saving(place.lockFile);
+    const Watchdog watchdog(std::chrono::seconds(20), "loading the records");
+    const LoadedRecords loaded = loadRecords(place);
+    EXPECT_EQ(loaded.message, place.recordsFile +
+                                  " is cut short: it has no end line; it is left in place for "
+                                  "now (Could not lock " +
+                                  place.lockFile + ": another copy of the game holds it)");
+    EXPECT_TRUE(damagedCopies(place.recordsFile).empty());
+    EXPECT_TRUE(fs::exists(place.recordsFile));
+  }
+  loadRecords(place);
+  EXPECT_EQ(damagedCopies(place.recordsFile).size(), 1u);
+}
+
+// One copy of the game loads a damaged records file while another counts a run in its place:
+// the whole file the second one wrote is never moved aside or deleted by the first.
+TEST(PlayerFiles, AWholeFileAnotherCopyJustWroteIsNeverMovedAside) {
+  std::string damaged = "galeskerry-records 1\n";
+  for (int course = 1; course <= 9000; ++course) {
+    char line[80];
+    std::snprintf(line, sizeof line, "course %04d 0000000000000007 - - 1 0\n", course);
+    damaged += line;
+  }
+  for (int round = 0; round < 20; ++round) {
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path());
+    putFile(place.recordsFile, damaged);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        char start = 0;
+        if (read(go[0], &start, 1) != 1) {
+          _exit(2);
+        }
+        if (copy == 0) {
+          loadRecords(place);
+        } else {
+          saveCountedRun(place, {42, 7, RunResult::HitObstacle, 100, "2026-12-13T11:00:00Z"},
+                         std::nullopt);
+        }
+        _exit(0);
+      }
+      copies.push_back(child);
+    }
+    close(go[0]);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    close(go[1]);
+    for (const pid_t child : copies) {
+      waitpid(child, nullptr, 0);
+    }
+    const LoadedRecords after = loadRecords(place, DamagedFiles::Leave);
+    ASSERT_EQ(after.message, "") << "round " << round;
+    ASSERT_NE(after.records.find(42, 7), nullptr) << "round " << round;
+    EXPECT_EQ(after.records.find(42, 7)->runs, 1) << "round " << round;
+  }
+}
+
+// A named pipe, a link and a file without read permission in a file's place: each is named, the
+// game goes on at once, and none is moved or written over.
+TEST(PlayerFiles, ThingsThatAreNotReadableFilesAreNamedAndLeftAlone) {
+  const Watchdog watchdog(std::chrono::seconds(30), "the records or ghost in a named pipe");
+  const std::size_t limit = GhostRun::capacityFor(LongestRace);
+  const CountedRun won{42, 7, RunResult::Won, 300, "2026-12-13T11:00:00Z"};
+  {
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path());
+    fs::create_directories(place.ghostFolder);
+    ASSERT_EQ(mkfifo(place.recordsFile.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(place.ghostFile(42).c_str(), 0600), 0);
+    EXPECT_EQ(loadRecords(place).message,
+              place.recordsFile + " is a named pipe, not a file; it is left as it is");
+    EXPECT_EQ(loadCourseGhost(place, 42, 7, limit).message,
+              place.ghostFile(42) + " is a named pipe, not a file; it is left as it is");
+    EXPECT_EQ(saveCountedRun(place, won, sampleGhost(42, 7, 20, 300)),
+              "The run of course 0042 is not counted: " + place.recordsFile +
+                  " is a named pipe, not a file; it is left as it is");
+    putFile(place.recordsFile + "-elsewhere", "");
+    fs::remove(place.recordsFile);
+    EXPECT_EQ(saveCountedRun(place, won, sampleGhost(42, 7, 20, 300)),
+              place.ghostFile(42) +
+                  " is a named pipe, not a file; it is left as it is\nThe run's ghost is not "
+                  "saved over " +
+                  place.ghostFile(42));
+    EXPECT_TRUE(fs::is_fifo(place.ghostFile(42)));
+    EXPECT_EQ(loadRecords(place).records.find(42, 7)->runs, 1) << "the run itself is counted";
+  }
+  {
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path() + "/data");
+    const std::string synced = scratch.path() + "/synced/records.txt";
+    putFile(synced, "");
+    fs::remove(synced);
+    fs::create_directories(scratch.path() + "/data");
+    fs::create_symlink(synced, place.recordsFile);
+    EXPECT_EQ(saveCountedRun(place, won, std::nullopt),
+              "The run of course 0042 is not counted: Could not read " + place.recordsFile +
+                  ": it is a link to " + synced + ", which does not exist; it is left as it is");
+    putFile(synced, CourseRecords().format());
+    EXPECT_EQ(saveCountedRun(place, won, std::nullopt), "");
+    EXPECT_TRUE(fs::is_symlink(place.recordsFile));
+    EXPECT_EQ(loadRecords(place).records.find(42, 7)->runs, 1);
+  }
+  {
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path());
+    const std::string mine = CourseRecords().format();
+    putFile(place.recordsFile, mine);
+    fs::permissions(place.recordsFile, fs::perms::none);
+    const std::optional<std::string> failures = asUnprivileged([&] {
+      std::string wrong;
+      const std::string unreadable =
+          "Could not read " + place.recordsFile + ": Permission denied; it is left as it is";
+      const LoadedRecords loaded = loadRecords(place);
+      if (loaded.message != unreadable) {
+        wrong += "load said: " + loaded.message + "\n";
+      }
+      const std::string saved = saveCountedRun(place, won, std::nullopt);
+      if (saved != "The run of course 0042 is not counted: " + unreadable) {
+        wrong += "save said: " + saved + "\n";
+      }
+      return wrong;
+    });
+    if (!failures) {
+      GTEST_SKIP() << "running as root, and the child could not give up overriding permission bits";
+    }
+    EXPECT_EQ(*failures, "");
+    EXPECT_EQ(fileText(place.recordsFile), mine);
+    EXPECT_TRUE(damagedCopies(place.recordsFile).empty());
+  }
+}
+
+// Another copy of the game stopped while it holds the lock: the save gives up in a bounded time
+// and says why, and the next one, once the lock is free, counts its run.
+TEST(PlayerFiles, ASaveWaitsForALockHeldByAStoppedCopyOnlySoLong) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  const CountedRun run{42, 7, RunResult::GaveUp, 100, "2026-12-13T11:00:00Z"};
+  {
+    const StoppedLockHolder stopped(place.lockFile);
+    const Watchdog watchdog(std::chrono::seconds(20), "saving past a stopped copy's lock");
+    EXPECT_EQ(saveCountedRun(place, run, std::nullopt),
+              "The run of course 0042 is not counted: Could not lock " + place.lockFile +
+                  ": another copy of the game has held it for 2.0 s");
+  }
+  EXPECT_EQ(saveCountedRun(place, run, std::nullopt), "");
+}
+
 // Two copies of the game each count 50 runs into one records file at the same time; the last
 // run of the second is the faster win.
 TEST(PlayerFiles, TwoCopiesMergingFiftyRunsEachLoseNone) {
@@ -333,7 +606,7 @@ TEST(PlayerFiles, TwoCopiesMergingFiftyRunsEachLoseNone) {
         messages += saveCountedRun(
             place, {42, 7, win ? RunResult::Won : RunResult::HitObstacle, tenths,
                     "2026-12-13T10:00:00Z"},
-            win ? std::optional<GhostFile>(sampleGhost(42, 7, 10 + copy)) : std::nullopt);
+            win ? std::optional<GhostFile>(sampleGhost(42, 7, 10 + copy, tenths)) : std::nullopt);
       }
       _exit(messages.empty() ? 0 : 1);
     }

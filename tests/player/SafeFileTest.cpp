@@ -1,6 +1,7 @@
 // Safe writing against the faults that lose players' files: a crash mid-write, a full disk, a
-// folder that cannot be made; reads that tell a missing file from a damaged one; damaged files
-// kept aside; the background writer's order and its wait at exit.
+// folder that cannot be made, a named pipe or a link in the file's place; reads that tell a
+// missing file from a damaged one and never block; damaged files kept aside; locks and the
+// background writer's wait at exit that always end.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "CaptureOutput.h"
+#include "FileFaults.h"
 #include "ScratchFolder.h"
 #include "player/BackgroundWriter.h"
 #include "player/PlayerPaths.h"
@@ -31,15 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void putFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 std::vector<std::string> namesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -47,6 +40,12 @@ std::vector<std::string> namesIn(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Sets a file's times two minutes back.
+void makeOld(const std::string& path) {
+  const auto then = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  fs::last_write_time(path, then);
 }
 
 TEST(SafeFile, WritesMakeTheirFoldersAndReplaceTheOldFileWhole) {
@@ -69,6 +68,8 @@ TEST(SafeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryAndSaysWhere) {
   const std::string kept = scratch.path() + "/kept.txt";
   putFile(kept, "old");
   fs::create_directory(scratch.path() + "/folder-in-the-way");
+  ASSERT_EQ(mkfifo((scratch.path() + "/pipe").c_str(), 0600), 0);
+  fs::create_symlink(scratch.path() + "/gone", scratch.path() + "/link-to-nothing");
   // Permission bits do not stop root, so the folders that cannot be made sit under a file.
   const struct {
     std::string path;
@@ -77,6 +78,9 @@ TEST(SafeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryAndSaysWhere) {
       {blocker + "/galeskerry/records.txt", "Not a directory"},
       {blocker + "/records.txt", "Not a directory"},
       {scratch.path() + "/folder-in-the-way", "Is a directory"},
+      {scratch.path() + "/pipe", "it is a named pipe, not a file, and is left as it is"},
+      {scratch.path() + "/link-to-nothing",
+       "it is a link to " + scratch.path() + "/gone, which does not exist; it is left as it is"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -88,7 +92,26 @@ TEST(SafeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryAndSaysWhere) {
   EXPECT_EQ(fileText(blocker), "not a folder");
   EXPECT_EQ(fileText(kept), "old");
   EXPECT_EQ(namesIn(scratch.path()),
-            (std::vector<std::string>{"folder-in-the-way", "kept.txt", "plain-file"}));
+            (std::vector<std::string>{"folder-in-the-way", "kept.txt", "link-to-nothing", "pipe",
+                                      "plain-file"}));
+  EXPECT_TRUE(fs::is_fifo(scratch.path() + "/pipe"));
+  EXPECT_TRUE(fs::is_symlink(scratch.path() + "/link-to-nothing"));
+}
+
+// A player who keeps the file elsewhere (a synced folder) and links to it keeps the link.
+TEST(SafeFile, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+  ScratchFolder scratch;
+  const std::string synced = scratch.path() + "/synced/records.txt";
+  putFile(synced, "old");
+  const std::string link = scratch.path() + "/data/records.txt";
+  fs::create_directories(scratch.path() + "/data");
+  fs::create_symlink(synced, link);
+  std::string error;
+  ASSERT_TRUE(writeFileSafely(link, "new", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fileText(synced), "new");
+  EXPECT_EQ(namesIn(scratch.path() + "/synced"), std::vector<std::string>{"records.txt"});
+  EXPECT_EQ(readWholeFile(link, 100).contents, "new");
 }
 
 // A full disk, in a child whose file size limit is far below the file's size.
@@ -143,27 +166,37 @@ TEST(SafeFile, AWriterKilledAtAnyMomentLeavesAWholeVersion) {
     ASSERT_EQ(text.size(), Size) << "round " << round;
     EXPECT_EQ(text.find_first_not_of(text[0]), std::string::npos) << "round " << round;
   }
-  // The killed writers' temporaries are removed at the next start, and only those.
+  // The killed writers' temporaries are removed at a later start, once a minute old, and only
+  // those.
   putFile(scratch.path() + "/kept.tmp-notes", "a player's own file");
+  for (const std::string& name : namesIn(scratch.path())) {
+    makeOld(scratch.path() + "/" + name);
+  }
   removeLeftoverTempFiles(scratch.path());
   EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"ghost", "kept.tmp-notes"}));
 }
 
-TEST(SafeFile, ATemporaryOfAWriterStillRunningIsLeftAlone) {
+// A copy of the game in another process namespace shows process ids that mean nothing here:
+// what tells a write under way is the writer's lock on its temporary file, and its age.
+TEST(SafeFile, LeftoverTemporariesAreJudgedByTheirLockAndAgeNeverByAProcessId) {
   ScratchFolder scratch;
-  const pid_t sleeper = fork();
-  ASSERT_GE(sleeper, 0);
-  if (sleeper == 0) {
-    pause();
-    _exit(0);
+  const auto temp = [&](const std::string& pid) {
+    return scratch.path() + "/records.txt.tmp-" + pid + "-Ab3xYz";
+  };
+  // Process 1 always runs; 999999999 never does.
+  const std::string oldOfALivePid = temp("1");
+  const std::string oldButLocked = temp("999999999");
+  const std::string young = scratch.path() + "/settings.conf.tmp-999999999-Cd4eFg";
+  for (const std::string& path : {oldOfALivePid, oldButLocked, young}) {
+    putFile(path, "half");
   }
-  const std::string running = "records.txt.tmp-" + std::to_string(sleeper) + "-Ab3xYz";
-  putFile(scratch.path() + "/" + running, "half");
-  EXPECT_EQ(removeLeftoverTempFiles(scratch.path()), 0);
-  kill(sleeper, SIGKILL);
-  waitpid(sleeper, nullptr, 0);
+  makeOld(oldOfALivePid);
+  makeOld(oldButLocked);
+  const StoppedLockHolder writer(oldButLocked);
   EXPECT_EQ(removeLeftoverTempFiles(scratch.path()), 1);
-  EXPECT_TRUE(namesIn(scratch.path()).empty());
+  EXPECT_FALSE(fs::exists(oldOfALivePid));
+  EXPECT_TRUE(fs::exists(oldButLocked)) << "its writer holds its lock";
+  EXPECT_TRUE(fs::exists(young)) << "a write under way by a copy that does not lock";
 }
 
 TEST(SafeFile, ReadsTellMissingFromFolderFromTooLargeFromRead) {
@@ -172,6 +205,12 @@ TEST(SafeFile, ReadsTellMissingFromFolderFromTooLargeFromRead) {
   putFile(scratch.path() + "/large", std::string(101, 'x'));
   fs::create_directory(scratch.path() + "/folder");
   putFile(scratch.path() + "/file", "");
+  // A named pipe with no writer blocks an ordinary open for ever.
+  ASSERT_EQ(mkfifo((scratch.path() + "/pipe").c_str(), 0600), 0);
+  fs::create_symlink("small", scratch.path() + "/link");
+  fs::create_symlink("gone", scratch.path() + "/link-to-nothing");
+  fs::create_symlink("loop", scratch.path() + "/loop");
+  const Watchdog watchdog(std::chrono::seconds(20), "reading a named pipe");
   const struct {
     std::string name;
     FileReadOutcome outcome;
@@ -183,6 +222,10 @@ TEST(SafeFile, ReadsTellMissingFromFolderFromTooLargeFromRead) {
       {"folder", FileReadOutcome::Folder, "", " is a folder, not a file"},
       {"large", FileReadOutcome::TooLarge, "", " is larger than 100 bytes"},
       {"file/below", FileReadOutcome::Failed, "", ": Not a directory"},
+      {"pipe", FileReadOutcome::NotAFile, "", " is a named pipe, not a file"},
+      {"link", FileReadOutcome::Read, "abc", ""},
+      {"link-to-nothing", FileReadOutcome::Failed, "", ": it is a link to gone, which does not exist"},
+      {"loop", FileReadOutcome::Failed, "", ": Too many levels of symbolic links"},
   };
   for (const auto& c : cases) {
     const std::string path = scratch.path() + "/" + c.name;
@@ -211,6 +254,46 @@ TEST(SafeFile, DamagedFilesAreMovedAsideUnderNamesNeverTaken) {
     EXPECT_EQ(asides[static_cast<size_t>(i)].rfind(path + ".damaged-2", 0), 0u) << asides[static_cast<size_t>(i)];
   }
   EXPECT_EQ(moveDamagedAside(scratch.path() + "/not-there"), "");
+}
+
+TEST(SafeFile, AFileWithoutReadPermissionIsTheReadsFailureAndNotMissing) {
+  ScratchFolder scratch;
+  const std::string path = scratch.path() + "/records.txt";
+  putFile(path, "mine");
+  fs::permissions(path, fs::perms::none);
+  const std::optional<std::string> failures = asUnprivileged([&] {
+    const FileRead read = readWholeFile(path, 100);
+    return read.outcome == FileReadOutcome::Failed && read.error == path + ": Permission denied"
+               ? std::string()
+               : "read as " + std::to_string(static_cast<int>(read.outcome)) + ": " + read.error;
+  });
+  if (!failures) {
+    GTEST_SKIP() << "running as root, and the child could not give up overriding permission bits";
+  }
+  EXPECT_EQ(*failures, "");
+}
+
+// Another copy of the game stopped while it holds the lock never holds this one for longer
+// than the wait it was given.
+TEST(FileLock, AWaitForALockAnotherProcessHoldsEndsInTime) {
+  ScratchFolder scratch;
+  const std::string lockFile = scratch.path() + "/records.lock";
+  {
+    const StoppedLockHolder stopped(lockFile);
+    const Watchdog watchdog(std::chrono::seconds(20), "a lock held by a stopped process");
+    const FileLock waited(lockFile, std::chrono::milliseconds(200));
+    EXPECT_FALSE(waited.held());
+    EXPECT_EQ(waited.failure(),
+              "Could not lock " + lockFile + ": another copy of the game has held it for 0.2 s");
+    const FileLock tried(lockFile, std::chrono::milliseconds(0));
+    EXPECT_EQ(tried.failure(), "Could not lock " + lockFile + ": another copy of the game holds it");
+  }
+  EXPECT_TRUE(FileLock(lockFile, std::chrono::milliseconds(0)).held());
+  ASSERT_EQ(mkfifo((scratch.path() + "/pipe").c_str(), 0600), 0);
+  const FileLock onAPipe(scratch.path() + "/pipe", std::chrono::milliseconds(0));
+  EXPECT_FALSE(onAPipe.held());
+  EXPECT_EQ(onAPipe.failure(),
+            "Could not lock " + scratch.path() + "/pipe: it is a named pipe, not a file");
 }
 
 TEST(PlayerPaths, FollowTheXdgVariablesAndFallBackToTheHomeFolder) {
@@ -262,6 +345,38 @@ TEST(BackgroundWriter, SavesInOrderAndFinishesEveryOneBeforeItGoes) {
   EXPECT_NE(reports[0].find("Could not save " + scratch.path() + "/settings.conf/below"),
             std::string::npos);
   EXPECT_EQ(reports[1], "the job's own message");
+}
+
+// A save that never ends (a disk that stopped answering) holds the game's exit only for the
+// wait given; it and the saves queued behind it are named.
+TEST(BackgroundWriter, FinishingWaitsABoundedTimeAndNamesWhatWasNotSaved) {
+  std::vector<std::string> reports;
+  std::mutex reportsLock;
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  BackgroundWriter writer([&](const std::string& message) {
+    std::lock_guard<std::mutex> guard(reportsLock);
+    reports.push_back(message);
+  });
+  writer.run([] { return std::string(); }, "the settings");
+  writer.run(
+      [release] {
+        while (!*release) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::string("never reported");
+      },
+      "the run of course 0042");
+  writer.save("/nowhere/settings.conf", "queued behind it");
+  const Watchdog watchdog(std::chrono::seconds(20), "finishing the writer");
+  const std::vector<std::string> unsaved = writer.finish(std::chrono::milliseconds(300));
+  EXPECT_EQ(unsaved, (std::vector<std::string>{"the run of course 0042", "/nowhere/settings.conf"}));
+  {
+    std::lock_guard<std::mutex> guard(reportsLock);
+    EXPECT_EQ(reports, std::vector<std::string>{"Could not finish saving before the game closed: "
+                                                "the run of course 0042; /nowhere/settings.conf"});
+  }
+  *release = true;
+  EXPECT_TRUE(writer.finish(std::chrono::milliseconds(300)).empty()) << "only the first waits";
 }
 
 TEST(BackgroundWriter, WaitsForASaveThatIsUnderWay) {

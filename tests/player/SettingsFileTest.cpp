@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "FileFaults.h"
 #include "player/SettingsFile.h"
 #include "player/SettingsStore.h"
 #include "player/SettingsTable.h"
@@ -107,12 +109,15 @@ TEST(SettingsFile, BadLinesAreNamedWithTheFileAndLineAndTheirSettingsKeepTheDefa
       {"= 4", "\"= 4\" is not a setting (name = value)"},
       {"musicvolume = 4", "no setting is called musicvolume; the line is kept as it is"},
       {"key-accelerate = Foo", "key-accelerate Foo is not a key's name; accelerate keeps W"},
-      {"key-accelerate = w", "key-accelerate w is not a key's name; accelerate keeps W"},
       {"key-ghost = Escape", "key-ghost Escape cannot be bound; ghost keeps G"},
+      {"key-mute = D", "key-mute D cannot be bound; mute keeps M"},
+      {"key-give-up = d", ""},
       {"key-pause =", "key-pause has no value; pause keeps P"},
       {"mute = true", ""},
       {"detail = low", ""},
       {"key-accelerate = Left Shift", ""},
+      {"key-accelerate = UP", ""},
+      {"key-accelerate = left shift", ""},
       {"  effects-volume\t=\t0  ", ""},
       {"mouse-speed = 0.25\r", ""},
   };
@@ -260,6 +265,45 @@ TEST_F(SettingsOnDisk, ADamagedFileIsNamedMovedAsideAndTheGameStartsWithDefaults
     const auto text = store.textToSave(changedSettings());
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->find("music-volume = 40"), text->find("music-volume"));
+  }
+}
+
+// A file that cannot be read holds nothing known to be wrong: it is named and stays.
+TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsNamedAndLeftInPlace) {
+  const struct {
+    const char* form;
+    void (*make)(const std::string& path);
+    std::string problem;  // after the path
+  } cases[] = {
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       " is a named pipe, not a file"},
+      {"a link to nothing", [](const std::string& p) { fs::create_symlink("gone.conf", p); },
+       ": it is a link to gone.conf, which does not exist"},
+      {"no read permission",
+       [](const std::string& p) {
+         std::ofstream(p) << "mute = true\n";
+         fs::permissions(p, fs::perms::none);
+       },
+       ": Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    fs::remove(path);
+    c.make(path);
+    const std::optional<std::string> failures = asUnprivileged([&] {
+      SettingsStore store;
+      const std::vector<std::string> problems = store.load(path);
+      return problems.size() == 1 && problems[0].find(path + c.problem + "; it is left as it is") !=
+                                         std::string::npos
+                 ? std::string()
+                 : "load said: " + (problems.empty() ? std::string("nothing") : problems[0]);
+    });
+    if (!failures) {
+      GTEST_SKIP() << "running as root, and the child could not give up overriding permission bits";
+    }
+    EXPECT_EQ(*failures, "");
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
   }
 }
 

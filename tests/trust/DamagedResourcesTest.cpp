@@ -4,6 +4,7 @@
 // and close on Escape. The player's records and ghost, damaged in the player's folders, are
 // named, kept aside and written anew.
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -295,9 +296,10 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
   if (damage.damage != Damage::Missing) {
     std::ofstream(path, std::ios::binary) << damaged;
   }
-  // What a writer killed mid-save leaves behind, from a process that no longer runs.
+  // What a writer killed mid-save a while ago leaves behind: unlocked, and minutes old.
   const std::string leftover = place.recordsFile + ".tmp-999999999-AbCdEf";
   std::ofstream(leftover) << "half";
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
 
   const std::string startUp = startGame();
   std::vector<std::string> asides;
