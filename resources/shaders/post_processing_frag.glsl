@@ -11,6 +11,12 @@ uniform sampler2D screenTexture;
 // 1 in play; lower while the pause screen's settings list stands over the scene.
 uniform float sceneBrightness;
 
+// The detail level this program is built for: 0 low, 1 medium, 2 high (the whole picture).
+// Below high the grain is left out: on a software rasteriser it costs a tenth of the pass.
+#ifndef DETAIL
+#define DETAIL 2
+#endif
+
 out vec4 color;
 
 const vec3 ColdShadowTint = vec3(0.86, 0.95, 1.10);
@@ -26,10 +32,12 @@ void main() {
   float vignette = mix(0.62, 1.0, smoothstep(0.9025, 0.1444, dot(fromCentre, fromCentre)));
   graded *= vignette * sceneBrightness;
 
+#if DETAIL == 2
   // Interleaved gradient noise, strongest in the dark parts of the frame: the vertex stage has
   // already worked out the dot product with the pixel's position, which is linear across the quad.
   float grain = fract(52.9829189 * fract(grainPhase)) - 0.5;
   graded += grain * GrainStrength * (1.0 - luma);
+#endif
 
   // The window's 8-bit channels clamp what is written to 0..1.
   color = vec4(graded, 1.0);

@@ -3,7 +3,8 @@
 // storm's glow and by a lamp over the camera, with a tight bright sheen where spray runs off.
 // Texture0 gives the stone's detail; texID, read from the same unit at a coarse level of the
 // mip chain, gives broad patches of wetter and drier stone. The foot of the rock, where the sea
-// washes it, is darker and wetter still.
+// washes it, is darker and wetter still. At low detail the patches, the lamp's sheen and the
+// rim are left out: one texture read and one highlight a pixel.
 in vec3 eyePos;
 in vec3 eyeNormal;
 in vec3 eyeLightPos;
@@ -20,6 +21,11 @@ uniform mat4 V;
 
 out vec4 color;
 
+// The detail level this program is built for: 0 low, 1 medium, 2 high (the whole picture).
+#ifndef DETAIL
+#define DETAIL 2
+#endif
+
 const vec3 StormAmbient = vec3(0.10, 0.12, 0.16);
 const vec3 SkyGlow = vec3(0.42, 0.48, 0.62);
 const vec3 LampColour = vec3(0.95, 0.90, 0.80);
@@ -27,7 +33,11 @@ const float PatchLevel = 5.0;
 
 void main() {
   vec3 stone = texture(Texture0, texCoord).rgb;
+#if DETAIL > 0
   float patches = dot(textureLod(texID, texCoord, PatchLevel).rgb, vec3(0.333));
+#else
+  const float patches = 0.5;
+#endif
 
   float waterline = smoothstep(-0.5, 2.5, height);
   float wetness = clamp(mix(1.0, 0.35, waterline) + 0.6 * (0.5 - patches), 0.0, 1.0);
@@ -47,10 +57,17 @@ void main() {
 
   // Water on stone: a narrow, strong highlight.
   float shininess = mix(16.0, 80.0, wetness);
+#if DETAIL > 0
   float skySheen = pow(max(dot(n, normalize(toSky + toEye)), 0.0), shininess);
   float lampSheen = pow(max(dot(n, normalize(toLamp + toEye)), 0.0), shininess) * lampFalloff;
   // Light grazing the silhouette off the wet surface.
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.3 * wetness;
+#else
+  // pow(x, n) near x = 1, where the highlight is, as a single exponential.
+  float skySheen = exp2(shininess * 1.442695 * (dot(n, normalize(toSky + toEye)) - 1.0));
+  const float lampSheen = 0.0;
+  const float rim = 0.0;
+#endif
 
   vec3 lit = albedo * (StormAmbient * 3.0 + SkyGlow * skyDiffuse + LampColour * lampDiffuse) +
              wetness * (SkyGlow * skySheen + LampColour * lampSheen) + SkyGlow * rim;

@@ -6,6 +6,9 @@
 // the bolt's side and leaves the bolt's glow mirrored on the water under it.
 // Every pixel of the lower half of the screen runs this on a software rasteriser, so powers
 // are written as products and exponentials, and what the vertices can give is taken from them.
+// Below the highest detail the foam's noise is read from a small baked texture and the moon's
+// glitter is left out; at low detail the vertices give the light, the sky and the haze, and the
+// chop, the glint and the bolt's mirror image go.
 uniform vec3 lightPos;
 uniform vec3 eyePos;
 uniform vec3 MatAmb;
@@ -16,13 +19,29 @@ uniform sampler2D depthTexture;
 uniform float flash;
 uniform vec3 flashDir;
 
+// The detail level this program is built for: 0 low, 1 medium, 2 high (the whole picture).
+#ifndef DETAIL
+#define DETAIL 2
+#endif
+#if DETAIL < 2
+// The foam's value noise baked into a tile of FoamTileCells lattice cells a side.
+uniform sampler2D foamNoise;
+const float FoamTileCells = 32.0;
+#endif
+
 in vec3 worldPos;
 in vec3 worldNor;
 in vec3 shadowCoord;
 in vec4 distanceTerms;
 in vec2 foamCoord;
+#if DETAIL > 0
 in vec3 chopPhase;
 flat in mat3x2 chopDirections;
+#else
+in vec3 bodyLight;
+in vec4 skyReflected;
+in vec3 haze;
+#endif
 
 out vec4 color;
 
@@ -51,6 +70,7 @@ float lightReaching() {
   return depth > texture(depthTexture, shadowCoord.xy).r ? 0.35 : 1.0;
 }
 
+#if DETAIL > 0
 // Wind-driven chop on the long swell: short wave trains that tilt the normal only, faded out
 // with the surface detail before they could shimmer.
 vec3 chop(vec3 n) {
@@ -58,7 +78,9 @@ vec3 chop(vec3 n) {
   vec2 slope = chopDirections * slopes;
   return normalize(n - vec3(slope.x, 0.0, slope.y));
 }
+#endif
 
+#if DETAIL == 2
 // A pseudo-random value per lattice point from multiplies and fract alone: a sine per corner is
 // costly on a software rasteriser, and the foam asks for four of them per pixel.
 float hash(vec2 p) {
@@ -76,12 +98,17 @@ float valueNoise(vec2 p) {
   float top = mix(hash(cell + vec2(0.0, 1.0)), hash(cell + vec2(1.0, 1.0)), s.x);
   return mix(bottom, top, s.y);
 }
+#endif
 
 // Foam, 0..1, from one noise look-up stretched far along the wind: its rare high ridges are the
 // thin streaks the wind draws over the whole sea, and on the crests a lower threshold turns it
 // into broken white water.
 float foam(float crest) {
+#if DETAIL == 2
   float n = valueNoise(foamCoord);
+#else
+  float n = texture(foamNoise, foamCoord * (1.0 / FoamTileCells)).r;
+#endif
   float streaks = smoothstep(0.72, 0.92, n);
   float breaking = crest * smoothstep(0.45, 0.8, n);
   return max(0.5 * streaks, breaking);
@@ -92,6 +119,14 @@ void main() {
   float detail = distanceTerms.y;
   float falloff = distanceTerms.z;
   float height = distanceTerms.w;
+#if DETAIL == 0
+  float shade = lightReaching();
+  vec3 water = mix(bodyLight * shade, skyReflected.rgb, skyReflected.a);
+  float foamCover = foam(smoothstep(0.62, 0.95, height)) * detail;
+  vec3 flashLight = FlashColour * flash;
+  water = mix(water, FoamColour * (0.7 + 0.5 * shade) + flashLight * 0.5, foamCover * 0.75);
+  color = vec4(mix(water, haze, fog), 1.0);
+#else
   vec3 toEye = normalize(eyePos - worldPos);
   vec3 n = chop(normalize(worldNor));
   vec3 toLight = normalize(lightPos - worldPos);
@@ -125,11 +160,16 @@ void main() {
   water += flashLight * 0.9 * sharpPeak(boltSide, 90.0);
 
   float glint = sharpPeak(max(dot(n, normalize(toLight + toEye)), 0.0), shine * 12.0);
+#if DETAIL == 2
   float moon = sharpPeak(max(dot(reflected, MoonDirection), 0.0), 180.0);
   water += (MatSpec * glint * falloff + vec3(0.35, 0.38, 0.45) * moon) * shade;
+#else
+  water += MatSpec * glint * falloff * shade;
+#endif
 
   // The storm's haze glows when lightning strikes, most towards the bolt.
   float hazeTowardsBolt = max(dot(-toEye, flashDir), 0.0);
   vec3 haze = HorizonColour + flashLight * (0.15 + 0.7 * hazeTowardsBolt * hazeTowardsBolt);
   color = vec4(mix(water, haze, fog), 1.0);
+#endif
 }

@@ -2,7 +2,9 @@
 // The sea: the flat plane lifted into the same swell the boat rides, evaluated in world space.
 // What changes slowly or linearly across the sea's small triangles (fog, fades, the shadow
 // map's coordinates, the noise and chop phases) is worked out here, per vertex, and only
-// interpolated per pixel: on a software rasteriser every pixel's instruction counts.
+// interpolated per pixel: on a software rasteriser every pixel's instruction counts. At low
+// detail the sea's light, its reflected sky and its haze are worked out here too, and the chop
+// that would vary them within a triangle is left out.
 uniform mat4 P;
 uniform mat4 V;
 uniform mat4 M;
@@ -13,6 +15,11 @@ uniform float waveLen;
 uniform vec3 lightPos;
 uniform vec3 eyePos;
 uniform vec2 wind;
+
+// The detail level this program is built for: 0 low, 1 medium, 2 high (the whole picture).
+#ifndef DETAIL
+#define DETAIL 2
+#endif
 
 in vec3 vertPos;
 in vec3 vertNor;
@@ -26,9 +33,29 @@ out vec3 shadowCoord;
 out vec4 distanceTerms;
 // The foam noise's coordinates: stretched far along the wind, drifting with it.
 out vec2 foamCoord;
+#if DETAIL > 0
 // The phases of the three short chop trains, and the directions they run in.
 out vec3 chopPhase;
 flat out mat3x2 chopDirections;
+#else
+// The water's own light before shadow, the sky it reflects, how much of it (the Fresnel
+// factor), and the haze it fades into.
+out vec3 bodyLight;
+out vec4 skyReflected;
+out vec3 haze;
+
+uniform vec3 MatAmb;
+uniform vec3 MatDif;
+uniform float flash;
+uniform vec3 flashDir;
+
+const vec3 HorizonColour = vec3(0.15, 0.17, 0.22);
+const vec3 ZenithColour = vec3(0.03, 0.035, 0.06);
+const vec3 DeepColour = vec3(0.005, 0.02, 0.03);
+const vec3 MoonDirection = vec3(-0.2873, 0.3283, 0.8994);
+const vec3 MoonGlow = vec3(0.03, 0.06, 0.08);
+const vec3 FlashColour = vec3(0.55, 0.6, 0.8);
+#endif
 
 // The swell is defined with this rounded pi and on a 300-unit scale; the boat's sea height uses
 // the same numbers, so the hull sits on the drawn surface.
@@ -83,9 +110,32 @@ void main() {
   vec2 across = vec2(-along.y, along.x);
   float drift = time * length(wind) * 0.15;
   foamCoord = vec2((dot(world.xz, along) - drift) * 0.12, dot(world.xz, across) * 0.9);
+#if DETAIL > 0
   chopDirections = mat3x2(ChopDirection1, ChopDirection2, ChopDirection3);
   chopPhase = vec3(dot(ChopDirection1, world.xz), dot(ChopDirection2, world.xz),
                    dot(ChopDirection3, world.xz)) * ChopWaveNumber + time * ChopSpeed;
+#else
+  // The same light as the fragment stage's at the higher levels, without chop, glints, the
+  // moon's glitter or the bolt's mirror image.
+  vec3 n = normalize(worldNor);
+  vec3 eyeDirection = toEye * inversesqrt(eyeDistance2);
+  float grazing = 1.0 - max(dot(n, eyeDirection), 0.0);
+  float grazing2 = grazing * grazing;
+  vec3 reflected = reflect(-eyeDirection, n);
+  vec3 flashLight = FlashColour * flash;
+  float boltSide = max(dot(reflected, flashDir), 0.0);
+  float boltSide2 = boltSide * boltSide;
+  vec3 sky = mix(HorizonColour, ZenithColour, clamp(reflected.y * 1.5, 0.0, 1.0)) +
+             flashLight * (0.2 + 1.0 * boltSide2 * boltSide2);
+  skyReflected = vec4(sky, 0.02 + 0.98 * grazing2 * grazing2 * grazing);
+  vec3 body = DeepColour + MatAmb * 0.3 +
+              MatDif * 0.16 * max(dot(n, normalize(toLight)), 0.0) * distanceTerms.z;
+  body *= 0.55 + 0.9 * distanceTerms.w;
+  bodyLight = body + MoonGlow * max(dot(n, MoonDirection), 0.0) +
+              flashLight * (0.03 + 0.15 * max(dot(n, flashDir), 0.0));
+  float hazeTowardsBolt = max(dot(-eyeDirection, flashDir), 0.0);
+  haze = HorizonColour + flashLight * (0.15 + 0.7 * hazeTowardsBolt * hazeTowardsBolt);
+#endif
 
   gl_Position = P * V * world;
 }

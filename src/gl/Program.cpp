@@ -25,6 +25,24 @@ std::string readFileToString(const std::string& fileName) {
   return result;
 }
 
+namespace {
+
+// Hands a stage its source with the program's defines after the #version line (which must come
+// first); #line keeps the compiler's line numbers those of the file.
+void setSource(GLuint shader, const std::string& source, const std::string& defines) {
+  const size_t versionEnd = defines.empty() ? std::string::npos : source.find('\n');
+  if (versionEnd == std::string::npos) {
+    const char* text = source.c_str();
+    GL_WRAP(glShaderSource(shader, 1, &text, NULL));
+    return;
+  }
+  const std::string head = source.substr(0, versionEnd + 1) + defines + "#line 2\n";
+  const char* parts[] = {head.c_str(), source.c_str() + versionEnd + 1};
+  GL_WRAP(glShaderSource(shader, 2, parts, NULL));
+}
+
+}  // namespace
+
 Program::Program() = default;
 
 Program::~Program() {
@@ -47,17 +65,14 @@ bool Program::init() {
 
   const std::string vShaderString = readFileToString(vShaderName);
   const std::string fShaderString = readFileToString(fShaderName);
-  const char* vshader = vShaderString.c_str();
-  const char* fshader = fShaderString.c_str();
-  GL_WRAP(glShaderSource(VS, 1, &vshader, NULL));
-  GL_WRAP(glShaderSource(FS, 1, &fshader, NULL));
+  setSource(VS, vShaderString, defines);
+  setSource(FS, fShaderString, defines);
 
   // The geometry stage is compiled first so that its failure is the first one reported.
   if (gShaderName != NoGeometryShader) {
     GS = glCreateShader(GL_GEOMETRY_SHADER);
     const std::string gShaderString = readFileToString(gShaderName);
-    const char* gShader = gShaderString.c_str();
-    GL_WRAP(glShaderSource(GS, 1, &gShader, NULL));
+    setSource(GS, gShaderString, defines);
     GL_WRAP(glCompileShader(GS));
     GL_WRAP(glGetShaderiv(GS, GL_COMPILE_STATUS, &rc));
     if (!rc) {

@@ -18,6 +18,9 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   void setShaderNames(const std::string& v, const std::string& f, const std::string& g);
+  // Lines ("#define DETAIL 0\n") each stage is built with, after its #version line, so that one
+  // file makes several variants of a program. Set before init.
+  void setDefines(const std::string& lines) { defines = lines; }
   virtual bool init();
   virtual void bind();
   virtual void unbind();
@@ -39,6 +42,7 @@ class Program {
   std::string fShaderName;
   // A single blank means "no geometry shader"; an empty name is treated as a path.
   std::string gShaderName;
+  std::string defines;
 
  private:
   void detachAndDeleteShaders(GLuint VS, GLuint FS, GLuint GS);

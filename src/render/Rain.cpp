@@ -9,8 +9,7 @@
 
 namespace {
 
-// Rain streaks around the camera and spray droplets at the bow, each drawn as one line.
-constexpr GLsizei StreakCount = 1400;
+// Spray droplets at the bow, each drawn as one line like the rain's streaks.
 constexpr GLsizei SprayCount = 360;
 
 }  // namespace
@@ -51,14 +50,14 @@ void Rain::draw(const RainFrame& frame) const {
   glUniform2fv(prog.getUniform("wind"), 1, glm::value_ptr(StormWind));
   glUniform3fv(prog.getUniform("bow"), 1, glm::value_ptr(frame.bow));
   glUniform1f(prog.getUniform("spray"), frame.spray);
-  glUniform1i(prog.getUniform("streakCount"), StreakCount);
+  glUniform1i(prog.getUniform("streakCount"), streakCount);
 
   GLboolean depthWrites = GL_TRUE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
   glDepthMask(GL_FALSE);
   glBindVertexArray(VAO);
   // Spray is only worth its lines while the bow is in a crest.
-  const GLsizei lines = StreakCount + (frame.spray > 0.0f ? SprayCount : 0);
+  const GLsizei lines = streakCount + (frame.spray > 0.0f ? SprayCount : 0);
   glDrawArrays(GL_LINES, 0, 2 * lines);
   glBindVertexArray(0);
   glDepthMask(depthWrites);

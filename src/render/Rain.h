@@ -40,11 +40,16 @@ class Rain {
   // the obstacles) covers the rain. Draws nothing without a working program.
   void draw(const RainFrame& frame) const;
   bool canDraw() const { return VAO != 0 && programReady; }
+  // How many rain streaks fall around the camera: FullRain for the whole picture; fewer cost
+  // fewer lines to set up, each thinning the rain evenly, as the drops are placed at random.
+  static constexpr GLsizei FullRain = 1400;
+  void setStreakCount(GLsizei count) { streakCount = count; }
 
  private:
   GLuint VAO = 0;
   std::shared_ptr<Program> rainShader;
   bool programReady = false;
+  GLsizei streakCount = FullRain;
 };
 
 // The storm's wind over the sea, in world units per second along x and z. The rain drifts with

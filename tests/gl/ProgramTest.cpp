@@ -102,6 +102,26 @@ TEST_F(ProgramTest, CompileErrorNamesTheFailingStage) {
       << printed;
 }
 
+// One file builds in variants: the defines reach every stage, and a compile error is reported
+// at the file's own line, as without them.
+TEST_F(ProgramTest, DefinesReachEveryStageAndKeepTheFilesLineNumbers) {
+  const auto errorLog = [](const std::string& defines) {
+    const auto program = makeProgram("flat_vert.glsl", "broken_frag.glsl", true);
+    program->setDefines(defines);
+    CaptureStdout out;
+    EXPECT_FALSE(program->init());
+    return out.stop();
+  };
+  const std::string plain = errorLog("");
+  EXPECT_EQ(errorLog("#define DETAIL 0\n#define SPARE 1\n"), plain);
+  EXPECT_NE(plain.find(":4"), std::string::npos) << plain;
+
+  // A define the fragment stage needs to compile at all.
+  const auto program = makeProgram("flat_vert.glsl", "broken_frag.glsl", true);
+  program->setDefines("#define undefinedValue vec4(1.0)\n");
+  EXPECT_TRUE(program->init());
+}
+
 TEST_F(ProgramTest, EmptyGeometryNameIsTreatedAsAPath) {
   auto program = std::make_shared<Program>();
   program->setShaderNames(Shaders + "flat_vert.glsl", Shaders + "flat_frag.glsl", "");
