@@ -19,6 +19,7 @@
 #include "player/CourseRecords.h"
 #include "player/GhostFile.h"
 #include "player/GhostRun.h"
+#include "player/RivalFile.h"
 #include "sound/SoundDecoder.h"
 
 namespace {
@@ -172,6 +173,52 @@ TEST(LoaderFuzz, DamagedGhostFilesAreRefusedOrRaceWithFiniteGaps) {
         const BoatPose pose = run->poseAt(t);
         ASSERT_TRUE(std::isfinite(pose.position.x) && std::isfinite(pose.position.z)) << t;
       }
+    }
+  }
+}
+
+// A rival file damaged and then given a fitting end line again, as a tool that edits it would.
+std::string withFreshEndLine(const std::string& text) {
+  const std::size_t end = text.rfind("\nend ");
+  if (end == std::string::npos) {
+    return text;
+  }
+  const std::string body = text.substr(0, end + 1);
+  char line[32];
+  std::snprintf(line, sizeof line, "end %08lx\n",
+                crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.data()),
+                      static_cast<uInt>(body.size())));
+  return body + line;
+}
+
+TEST(LoaderFuzz, DamagedRivalFilesAreRefusedOrHoldARunThatCanBeSailed) {
+  constexpr std::size_t MaxSteps = 5400;
+  RivalFile rival{42, 0x1234, "0.1", RunOutcome::Won, {}};
+  for (int i = 0; i < 900; ++i) {
+    rival.steps.push_back(static_cast<uint8_t>((i / 7) % 16));
+  }
+  const std::string original = encodeRivalFile(rival);
+  const int cases = fuzzCaseCount(400);
+  for (int i = 0; i < cases; ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const std::string damaged = Mutator(static_cast<std::uint32_t>(i)).mutate(original);
+    for (const std::string& text : {damaged, withFreshEndLine(damaged)}) {
+      const RivalFileRead read = decodeRivalFile(text, MaxSteps);
+      if (read.problem != RivalFileProblem::None) {
+        ASSERT_FALSE(read.detail.empty());
+        ASSERT_EQ(read.detail.find('\n'), std::string::npos) << read.detail;
+        continue;
+      }
+      ASSERT_LE(read.rival.steps.size(), MaxSteps);
+      ASSERT_GE(read.rival.course, 1);
+      ASSERT_LE(read.rival.course, 9999);
+      for (const uint8_t actions : read.rival.steps) {
+        ASSERT_LT(actions, 16);
+      }
+      // What was read is written back whole.
+      const RivalFileRead again = decodeRivalFile(encodeRivalFile(read.rival), MaxSteps);
+      ASSERT_EQ(again.problem, RivalFileProblem::None) << again.detail;
+      ASSERT_EQ(again.rival.steps, read.rival.steps);
     }
   }
 }

@@ -1,0 +1,290 @@
+// Writing and reading rival files, checked line by line and by their CRC.
+#include "player/RivalFile.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "world/Random.h"
+
+namespace {
+
+const char FormatWord[] = "galeskerry-rival";
+// The letters of the actions, in the order they are written.
+const struct {
+  uint8_t bit;
+  char letter;
+} ActionLetters[] = {{StepActions::Accelerate, 'a'},
+                     {StepActions::Brake, 'b'},
+                     {StepActions::TurnLeft, 'l'},
+                     {StepActions::TurnRight, 'r'}};
+constexpr uint8_t AllActions =
+    StepActions::Accelerate | StepActions::Brake | StepActions::TurnLeft | StepActions::TurnRight;
+constexpr int TokensPerLine = 16;
+// The header and end lines together never take more than this.
+constexpr std::size_t FramingBytes = 512;
+// The longest token of one step ("ablr1 ") with its share of an inputs line.
+constexpr std::size_t BytesPerStep = 8;
+
+uint32_t checksum(const std::string& text, std::size_t length) {
+  return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                     reinterpret_cast<const Bytef*>(text.data()),
+                                     static_cast<uInt>(length)));
+}
+
+std::string hex(uint64_t value, int digits) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+  return text;
+}
+
+// A whole number of decimal digits only, no larger than limit.
+bool readCount(const std::string& text, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 10) {
+    return false;
+  }
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return value <= limit;
+}
+
+// Exactly digits lower-case hexadecimal digits.
+bool readHex(const std::string& text, std::size_t digits, uint64_t& value) {
+  if (text.size() != digits) {
+    return false;
+  }
+  value = 0;
+  for (const char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) {
+      return false;
+    }
+    value = (value << 4) | static_cast<uint64_t>(digit);
+  }
+  return true;
+}
+
+std::string stepToken(uint8_t actions, std::size_t count) {
+  std::string token;
+  for (const auto& action : ActionLetters) {
+    if ((actions & action.bit) != 0) {
+      token.push_back(action.letter);
+    }
+  }
+  return (token.empty() ? "-" : token) + std::to_string(count);
+}
+
+// Reads "ar15" into its actions and count; false when it is not such a token.
+bool readStepToken(const std::string& token, std::size_t maxSteps, uint8_t& actions,
+                   std::size_t& count) {
+  std::size_t at = 0;
+  actions = 0;
+  if (!token.empty() && token[0] == '-') {
+    at = 1;
+  } else {
+    for (const auto& action : ActionLetters) {
+      if (at < token.size() && token[at] == action.letter) {
+        actions |= action.bit;
+        ++at;
+      }
+    }
+    if (at == 0) {
+      return false;
+    }
+  }
+  uint64_t steps = 0;
+  if (!readCount(token.substr(at), maxSteps, steps) || steps == 0) {
+    return false;
+  }
+  count = static_cast<std::size_t>(steps);
+  return true;
+}
+
+RivalFileRead refused(RivalFileProblem problem, std::string detail) {
+  RivalFileRead read;
+  read.problem = problem;
+  read.detail = std::move(detail);
+  return read;
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::istringstream words(line);
+  std::vector<std::string> fields;
+  for (std::string word; words >> word;) {
+    fields.push_back(word);
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string outcomeWord(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Won:
+      return "won";
+    case RunOutcome::Rock:
+      return "rock";
+    case RunOutcome::Tentacle:
+      return "tentacle";
+    case RunOutcome::Time:
+      break;
+  }
+  return "time";
+}
+
+std::size_t maxRivalFileBytes(std::size_t maxSteps) {
+  return FramingBytes + maxSteps * BytesPerStep;
+}
+
+std::string encodeRivalFile(const RivalFile& rival) {
+  std::ostringstream out;
+  out << "# Galeskerry's own run of a course, the rival a player races there. The game sails\n"
+         "# the course again when this file is missing, damaged or from another version.\n"
+      << FormatWord << ' ' << RivalFormatVersion << '\n'
+      << "game " << (rival.gameVersion.empty() ? "?" : rival.gameVersion) << '\n';
+  char course[8];
+  std::snprintf(course, sizeof course, "%04d", rival.course);
+  out << "course " << course << ' ' << hex(rival.layout, 16) << '\n'
+      << "result " << outcomeWord(rival.outcome) << ' ' << rival.steps.size() << '\n';
+  int tokens = 0;
+  for (std::size_t first = 0; first < rival.steps.size();) {
+    std::size_t last = first;
+    while (last + 1 < rival.steps.size() && rival.steps[last + 1] == rival.steps[first]) {
+      ++last;
+    }
+    out << (tokens % TokensPerLine == 0 ? (tokens == 0 ? "inputs " : "\ninputs ") : " ")
+        << stepToken(rival.steps[first] & AllActions, last - first + 1);
+    ++tokens;
+    first = last + 1;
+  }
+  if (tokens > 0) {
+    out << '\n';
+  }
+  std::string text = out.str();
+  text += "end " + hex(checksum(text, text.size()), 8) + "\n";
+  return text;
+}
+
+RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
+  std::istringstream lines(text);
+  std::string line;
+  std::vector<std::string> fields;
+  while (std::getline(lines, line)) {
+    fields = wordsOf(line);
+    if (!fields.empty() && fields[0][0] != '#') {
+      break;
+    }
+    fields.clear();
+  }
+  uint64_t format = 0;
+  if (fields.size() != 2 || fields[0] != FormatWord || !readCount(fields[1], UINT32_MAX, format)) {
+    return refused(RivalFileProblem::NotARival, "is not a rival file");
+  }
+  if (format > RivalFormatVersion) {
+    return refused(RivalFileProblem::NewerFormat,
+                   "is in rival format " + fields[1] + ", newer than this game reads (" +
+                       std::to_string(RivalFormatVersion) + ")");
+  }
+  // The end line is the file's last line, and the checksum covers everything before it.
+  const std::size_t endLine = text.rfind("\nend ");
+  if (endLine == std::string::npos || text.back() != '\n') {
+    return refused(RivalFileProblem::CutShort, "is cut short (damaged)");
+  }
+  if (text.find('\n', endLine + 1) != text.size() - 1) {
+    return refused(RivalFileProblem::ImpossibleValue, "has more after its end line (damaged)");
+  }
+  uint64_t written = 0;
+  if (!readHex(text.substr(endLine + 5, text.size() - endLine - 6), 8, written) ||
+      written != checksum(text, endLine + 1)) {
+    return refused(RivalFileProblem::BadChecksum, "fails its checksum (damaged)");
+  }
+  if (format == 0) {
+    return refused(RivalFileProblem::ImpossibleValue, "has no format version (damaged)");
+  }
+
+  RivalFileRead read;
+  RivalFile& rival = read.rival;
+  bool hasGame = false;
+  bool hasCourse = false;
+  bool hasResult = false;
+  uint64_t resultSteps = 0;
+  const auto impossible = [](const std::string& what) {
+    return refused(RivalFileProblem::ImpossibleValue, what + " (damaged)");
+  };
+  std::istringstream body(text.substr(0, endLine + 1));
+  bool formatSeen = false;
+  while (std::getline(body, line)) {
+    fields = wordsOf(line);
+    if (fields.empty() || fields[0][0] == '#') {
+      continue;
+    }
+    if (!formatSeen) {
+      formatSeen = true;
+      continue;
+    }
+    const std::string& word = fields[0];
+    const bool known = word == "game" || word == "course" || word == "result" || word == "inputs";
+    if (!known) {
+      // A later version of the format may add lines; what this one needs is all checked.
+      continue;
+    }
+    if (word == "game" && fields.size() == 2 && !hasGame) {
+      rival.gameVersion = fields[1];
+      hasGame = true;
+    } else if (word == "course" && fields.size() == 3 && !hasCourse) {
+      uint64_t course = 0;
+      if (!readCount(fields[1], LastCourse, course) || course < FirstCourse) {
+        return impossible("names course " + fields[1] + ", which does not exist");
+      }
+      if (!readHex(fields[2], 16, rival.layout)) {
+        return impossible("has a layout that is not 16 hexadecimal digits");
+      }
+      rival.course = static_cast<int>(course);
+      hasCourse = true;
+    } else if (word == "result" && fields.size() == 3 && !hasResult) {
+      bool named = false;
+      for (const RunOutcome outcome :
+           {RunOutcome::Won, RunOutcome::Rock, RunOutcome::Tentacle, RunOutcome::Time}) {
+        if (outcomeWord(outcome) == fields[1]) {
+          rival.outcome = outcome;
+          named = true;
+        }
+      }
+      if (!named) {
+        return impossible("has a result \"" + fields[1] + "\" that no run has");
+      }
+      if (!readCount(fields[2], maxSteps, resultSteps)) {
+        return impossible("holds more steps than a run can have");
+      }
+      hasResult = true;
+    } else if (word == "inputs") {
+      for (std::size_t i = 1; i < fields.size(); ++i) {
+        uint8_t actions = 0;
+        std::size_t count = 0;
+        if (!readStepToken(fields[i], maxSteps, actions, count)) {
+          return impossible("has inputs \"" + fields[i] + "\" that are no actions");
+        }
+        if (rival.steps.size() + count > maxSteps) {
+          return impossible("holds more steps than a run can have");
+        }
+        rival.steps.insert(rival.steps.end(), count, actions);
+      }
+    } else {
+      return impossible("has a " + word + " line twice or with the wrong number of fields");
+    }
+  }
+  if (!hasGame || !hasCourse || !hasResult) {
+    return impossible("lacks its game, course or result line");
+  }
+  if (resultSteps != rival.steps.size()) {
+    return impossible("has inputs for " + std::to_string(rival.steps.size()) +
+                      " steps where its result counts " + std::to_string(resultSteps));
+  }
+  return read;
+}
