@@ -68,7 +68,7 @@ constexpr const char* UsageTail =
     "  ../resources  fonts, sounds and the shadow and lightning shaders, always read from\n"
     "                here, relative to the directory the game starts in\n"
     "  $XDG_DATA_HOME/galeskerry  (default ~/.local/share/galeskerry) the player's records:\n"
-    "                records.txt, each course's best time, when it was set, runs and wins;\n"
+    "                records.txt, each course's best time, when it was set, runs, wins and best medal;\n"
     "                ghosts/course-NNNN.ghost, the ghost of each course's best run\n"
     "\n"
     "Environment:\n"
@@ -91,8 +91,8 @@ std::string usageText() {
          helpLine("", "day (D on the title does the same)") +
          helpLine("  --ghost FILE", "race the ghost in FILE, a course's best run another player sent") +
          helpLine("", "from their ghosts folder, on its course; it is never saved") +
-         helpLine("  --records", "print the best time, when it was set, runs and wins of every") +
-         helpLine("", "course sailed, one line each, and exit") + UsageTail;
+         helpLine("  --records", "print the best time, when it was set, runs, wins and best medal of") +
+         helpLine("", "every course sailed, one line each, and exit") + UsageTail;
 }
 
 namespace {

@@ -126,7 +126,14 @@ std::string readRecord(const std::vector<std::string>& fields, CourseRecord& rec
   }
   record.runs = static_cast<int>(runs);
   record.wins = static_cast<int>(wins);
-  record.laterFields.assign(fields.begin() + 7, fields.end());
+  if (fields.size() > 7) {
+    record.medal = fields[7];
+    const std::optional<Medal> medal = record.bestMedal();
+    if (medal && *medal != Medal::None && !hasBest) {
+      return "a medal comes with a best time";
+    }
+    record.laterFields.assign(fields.begin() + 8, fields.end());
+  }
   return "";
 }
 
@@ -149,7 +156,7 @@ bool CourseRecords::add(const CountedRun& run) {
     }
   }
   if (record == nullptr) {
-    records.push_back({run.course, run.layout, std::nullopt, "", 0, 0, {}});
+    records.push_back({run.course, run.layout, std::nullopt, "", 0, 0, "-", {}});
     record = &records.back();
   }
   ++record->runs;
@@ -157,6 +164,11 @@ bool CourseRecords::add(const CountedRun& run) {
     return false;
   }
   ++record->wins;
+  // A medal word of a later version cannot be weighed against this one's, so it stays.
+  const std::optional<Medal> medal = record->bestMedal();
+  if (medal && run.medal > *medal) {
+    record->medal = medalWord(run.medal);
+  }
   if (record->bestTenths && *record->bestTenths <= run.tenths) {
     return false;
   }
@@ -170,14 +182,14 @@ std::string CourseRecords::format() const {
   out << "# Galeskerry's records: the best time of every course sailed, when it was set (UTC),\n"
          "# and the runs and wins that counted. The game rewrites this file as runs end.\n"
       << FormatLine << ' ' << FormatVersion << '\n'
-      << "# course layout best when runs wins\n";
+      << "# course layout best when runs wins medal\n";
   for (const CourseRecord& r : records) {
     char line[160];
     const std::string best = r.bestTenths ? tenthsText(*r.bestTenths) : "- s";
     std::snprintf(line, sizeof line, "course %04d %s %s %s %d %d", r.course,
                   layoutText(r.layout).c_str(), best.substr(0, best.size() - 2).c_str(),
                   r.bestTenths ? r.bestSetAt.c_str() : "-", r.runs, r.wins);
-    out << line;
+    out << line << ' ' << r.medal;
     for (const std::string& field : r.laterFields) {
       out << ' ' << field;
     }
@@ -283,16 +295,16 @@ std::string recordsTable(const CourseRecords& records,
   std::stable_sort(sorted.begin(), sorted.end(), [](const CourseRecord& a, const CourseRecord& b) {
     return a.course < b.course;
   });
-  std::string table = "Course  Best      Set (UTC)               Runs   Wins\n";
+  std::string table = "Course  Best      Set (UTC)               Runs   Wins  Medal\n";
   std::map<int, uint64_t> layouts;
   for (const CourseRecord& r : sorted) {
     if (layouts.count(r.course) == 0) {
       layouts[r.course] = currentLayout(r.course);
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%04d    %-9s %-22s %6d %6d%s\n", r.course,
+    std::snprintf(line, sizeof line, "%04d    %-9s %-22s %6d %6d  %-6s%s\n", r.course,
                   r.bestTenths ? tenthsText(*r.bestTenths).c_str() : "-",
-                  r.bestTenths ? r.bestSetAt.c_str() : "-", r.runs, r.wins,
+                  r.bestTenths ? r.bestSetAt.c_str() : "-", r.runs, r.wins, r.medal.c_str(),
                   layouts[r.course] == r.layout ? "" : "  (earlier layout)");
     table += line;
   }

@@ -34,7 +34,7 @@ cases=(
   "--course 0 $resource_dir|2|galeskerry: --course=0 is out of range: --course takes a whole number from 1 to 9999|"
   "--course=10000|2|galeskerry: --course=10000 is out of range: --course takes a whole number from 1 to 9999|"
   "--course|2|galeskerry: --course needs a value: --course=N with N a whole number from 1 to 9999|"
-  "--records|0|Course  Best      Set (UTC)               Runs   Wins|"
+  "--records|0|Course  Best      Set (UTC)               Runs   Wins  Medal|"
   "--ghost|2|galeskerry: --ghost needs a file: --ghost FILE with FILE a ghost file (ghosts/course-NNNN.ghost)|"
 )
 

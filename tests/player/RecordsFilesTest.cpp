@@ -64,18 +64,21 @@ TEST(CourseRecords, CountEveryRunAndMoveTheBestOnlyForAFasterWinOnTheSameLayout)
   const struct {
     CountedRun run;
     bool newBest;
+    std::string bestMedalOn0xA;  // of the run's course, after it
   } runs[] = {
-      {{42, 0xA, RunResult::HitObstacle, 300, "2026-12-13T10:00:00Z"}, false},
-      {{42, 0xA, RunResult::Won, 417, "2026-12-13T10:01:00Z"}, true},
-      {{42, 0xA, RunResult::Won, 420, "2026-12-13T10:02:00Z"}, false},
-      {{42, 0xA, RunResult::Won, 384, "2026-12-13T10:03:00Z"}, true},
-      {{42, 0xA, RunResult::TimeUp, 900, "2026-12-13T10:04:00Z"}, false},
-      {{42, 0xB, RunResult::Won, 500, "2026-12-13T10:05:00Z"}, true},
-      {{7, 0xA, RunResult::GaveUp, 12, "2026-12-13T10:06:00Z"}, false},
+      {{42, 0xA, RunResult::HitObstacle, 300, "2026-12-13T10:00:00Z"}, false, "-"},
+      {{42, 0xA, RunResult::Won, 417, "2026-12-13T10:01:00Z", Medal::Silver}, true, "silver"},
+      {{42, 0xA, RunResult::Won, 420, "2026-12-13T10:02:00Z", Medal::Bronze}, false, "silver"},
+      {{42, 0xA, RunResult::Won, 384, "2026-12-13T10:03:00Z", Medal::Gold}, true, "gold"},
+      {{42, 0xA, RunResult::TimeUp, 900, "2026-12-13T10:04:00Z"}, false, "gold"},
+      {{42, 0xB, RunResult::Won, 500, "2026-12-13T10:05:00Z"}, true, "gold"},
+      {{7, 0xA, RunResult::GaveUp, 12, "2026-12-13T10:06:00Z"}, false, "-"},
   };
   for (const auto& r : runs) {
     EXPECT_EQ(records.add(r.run), r.newBest) << r.run.tenths;
+    EXPECT_EQ(records.find(r.run.course, 0xA)->medal, r.bestMedalOn0xA) << r.run.tenths;
   }
+  EXPECT_EQ(records.find(42, 0xB)->medal, "-");
   const CourseRecord* course42 = records.find(42, 0xA);
   ASSERT_NE(course42, nullptr);
   EXPECT_EQ(course42->bestTenths, 384);
@@ -90,10 +93,10 @@ TEST(CourseRecords, CountEveryRunAndMoveTheBestOnlyForAFasterWinOnTheSameLayout)
   const CourseRecords::Parsed again = CourseRecords::parse(text, "records.txt");
   EXPECT_EQ(again.problem, "");
   EXPECT_EQ(again.records.format(), text);
-  EXPECT_NE(text.find("course 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3\n"),
+  EXPECT_NE(text.find("course 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3 gold\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("course 0007 000000000000000a - - 1 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("course 0007 000000000000000a - - 1 0 -\n"), std::string::npos) << text;
 }
 
 TEST(CourseRecords, ADamagedFileIsNamedWithItsLineAndKeepsOnlyWhatCanBeTrusted) {
@@ -129,6 +132,8 @@ TEST(CourseRecords, ADamagedFileIsNamedWithItsLineAndKeepsOnlyWhatCanBeTrusted) 
       {head + good + good + "end 2\n", "r:3: course 0042 on this layout is listed twice", 1},
       {head + good + "course 0007 000000000000000a - - -1 0\nend 2\n", "r:3: runs and wins are whole numbers", 1},
       {head + good + "best 0042\nend 2\n", "r:3: \"best\" is no record", 1},
+      {head + good + "course 0007 000000000000000a - - 1 0 gold\nend 2\n",
+       "r:3: a medal comes with a best time", 1},
       {"# a comment\n\n" + head + "# another\n" + good + good7 + "end 2\n", "", 2},
   };
   for (const auto& c : cases) {
@@ -141,18 +146,27 @@ TEST(CourseRecords, ADamagedFileIsNamedWithItsLineAndKeepsOnlyWhatCanBeTrusted) 
 // A later version adds fields to a course line and may change the format: this one keeps what
 // it does not know and reads a newer file as far as it can, as damage neither.
 TEST(CourseRecords, FieldsOfALaterVersionAreKeptAndANewerFormatIsReadAsFarAsItCan) {
-  const std::string withMedal =
-      "galeskerry-records 1\ncourse 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3 medal=gold "
-      "x\nend 1\n";
-  CourseRecords::Parsed parsed = CourseRecords::parse(withMedal, "r");
+  const std::string withLaterFields =
+      "galeskerry-records 1\ncourse 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3 silver "
+      "later=1 x\nend 1\n";
+  CourseRecords::Parsed parsed = CourseRecords::parse(withLaterFields, "r");
   ASSERT_EQ(parsed.problem, "");
   EXPECT_EQ(parsed.newerFormat, "");
-  EXPECT_EQ(parsed.records.find(42, 0xA)->laterFields, (std::vector<std::string>{"medal=gold", "x"}));
-  parsed.records.add({42, 0xA, RunResult::Won, 370, "2026-12-13T11:00:00Z"});
+  EXPECT_EQ(parsed.records.find(42, 0xA)->bestMedal(), Medal::Silver);
+  EXPECT_EQ(parsed.records.find(42, 0xA)->laterFields, (std::vector<std::string>{"later=1", "x"}));
+  parsed.records.add({42, 0xA, RunResult::Won, 370, "2026-12-13T11:00:00Z", Medal::Gold});
   EXPECT_NE(parsed.records.format().find(
-                "course 0042 000000000000000a 37.0 2026-12-13T11:00:00Z 6 4 medal=gold x\n"),
+                "course 0042 000000000000000a 37.0 2026-12-13T11:00:00Z 6 4 gold later=1 x\n"),
             std::string::npos)
       << parsed.records.format();
+  // A medal this version does not know cannot be weighed against its own: it stays.
+  parsed = CourseRecords::parse(
+      "galeskerry-records 1\ncourse 0042 000000000000000a 38.4 2026-12-13T10:03:00Z 5 3 "
+      "platinum\nend 1\n",
+      "r");
+  ASSERT_EQ(parsed.problem, "");
+  parsed.records.add({42, 0xA, RunResult::Won, 370, "2026-12-13T11:00:00Z", Medal::AheadOfRival});
+  EXPECT_EQ(parsed.records.find(42, 0xA)->medal, "platinum");
 
   const std::string newer =
       "galeskerry-records 2 with-rivals\n"
