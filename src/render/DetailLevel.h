@@ -13,9 +13,8 @@
 
 enum class DetailLevel { Low, Medium, High };
 
-// Low on a software rasteriser (Mesa's llvmpipe, softpipe and swrast, a "Software Rasterizer"
-// or "Software Renderer", SwiftShader, and any of them under zink, which names the device it runs
-// on), where every pixel's shading is the processor's work; High on anything else.
+// Low on a software rasteriser (isSoftwareRasteriser), where every pixel's shading is the
+// processor's own work; High on anything else.
 DetailLevel levelForRenderer(const std::string& rendererName);
 
 // The next level down, or nothing from Low.
