@@ -1,12 +1,50 @@
 // One worker thread, started with the first save, taking saves from a queue in order.
 #include "player/BackgroundWriter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "player/SafeFile.h"
 
+namespace {
+
+// The writers alive, finished when the process exits by std::exit rather than by their owners.
+struct LiveWriters {
+  std::mutex lock;
+  std::vector<BackgroundWriter*> writers;
+};
+
+LiveWriters& liveWriters() {
+  static LiveWriters live;
+  static std::once_flag hooked;
+  // Registered after live is made, so the hook runs before live is destroyed.
+  std::call_once(hooked, [] {
+    std::atexit([] {
+      std::vector<BackgroundWriter*> writers;
+      {
+        std::lock_guard<std::mutex> guard(liveWriters().lock);
+        writers.swap(liveWriters().writers);
+      }
+      for (BackgroundWriter* writer : writers) {
+        writer->finish(BackgroundWriter::ExitWait);
+      }
+    });
+  });
+  return live;
+}
+
+}  // namespace
+
 BackgroundWriter::BackgroundWriter(Report reportTo) {
+  {
+    LiveWriters& live = liveWriters();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.writers.push_back(this);
+  }
   queue->report = std::move(reportTo);
   if (!queue->report) {
     queue->report = [](const std::string& message) {
@@ -15,7 +53,15 @@ BackgroundWriter::BackgroundWriter(Report reportTo) {
   }
 }
 
-BackgroundWriter::~BackgroundWriter() { finish(ExitWait); }
+BackgroundWriter::~BackgroundWriter() {
+  {
+    LiveWriters& live = liveWriters();
+    std::lock_guard<std::mutex> guard(live.lock);
+    live.writers.erase(std::remove(live.writers.begin(), live.writers.end(), this),
+                       live.writers.end());
+  }
+  finish(ExitWait);
+}
 
 void BackgroundWriter::save(std::string path, std::string contents) {
   std::string what = path;
@@ -60,8 +106,17 @@ std::vector<std::string> BackgroundWriter::finish(std::chrono::milliseconds limi
   std::vector<std::string> unsaved;
   {
     std::unique_lock<std::mutex> guard(queue->lock);
-    queue->changed.wait_for(guard, limit,
-                            [this] { return queue->jobs.empty() && queue->underWay.empty(); });
+    long seen = queue->finished;
+    auto giveUpAt = std::chrono::steady_clock::now() + limit;
+    while (!queue->jobs.empty() || !queue->underWay.empty()) {
+      const bool late = queue->changed.wait_until(guard, giveUpAt) == std::cv_status::timeout;
+      if (queue->finished != seen) {
+        seen = queue->finished;
+        giveUpAt = std::chrono::steady_clock::now() + limit;
+      } else if (late) {
+        break;
+      }
+    }
     queue->stopping = true;
     if (!queue->underWay.empty()) {
       unsaved.push_back(queue->underWay);
@@ -105,6 +160,7 @@ void BackgroundWriter::work(const std::shared_ptr<Queue>& queue) {
     const std::string message = job.work();
     guard.lock();
     queue->underWay.clear();
+    ++queue->finished;
     if (queue->abandoned) {
       return;
     }

@@ -4,7 +4,9 @@
 // Each save gets its own copy of the data; saves run one at a time in the order given. When the
 // writer finishes (at the game's exit), it waits for the saves not yet done, but only for a
 // bounded time: a disk or another program that never answers cannot hold the game open, and
-// the saves it could not finish are named.
+// the saves it could not finish are named. The same bounded wait is made for every writer still
+// alive when the process exits by std::exit, so a failure that ends the game from deep inside
+// (a framebuffer that cannot be made) loses no save already queued.
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +24,8 @@ class BackgroundWriter {
   // meanwhile: it must not call the writer); stderr by default.
   using Report = std::function<void(const std::string& message)>;
 
-  // How long the game waits at its exit for saves to finish.
+  // How long the game waits at its exit for the next save to finish; saves that keep finishing
+  // on a slow disk are all waited for.
   static constexpr std::chrono::milliseconds ExitWait{3000};
 
   explicit BackgroundWriter(Report report = {});
@@ -42,9 +45,9 @@ class BackgroundWriter {
   // Saves queued or under way.
   int pending() const;
 
-  // Waits up to limit for the saves queued, then takes no more. The saves not finished by then
-  // are dropped (one under way is left to end with the process) and named in one reported line,
-  // and returned. Only the first call waits.
+  // Waits for the saves queued while each finishes within limit of the one before, then takes
+  // no more. The saves not finished by then are dropped (one under way is left to end with the
+  // process) and named in one reported line, and returned. Only the first call waits.
   std::vector<std::string> finish(std::chrono::milliseconds limit);
 
  private:
@@ -58,6 +61,7 @@ class BackgroundWriter {
     std::condition_variable changed;
     std::deque<Job> jobs;
     std::string underWay;  // the save being done, "" for none
+    long finished = 0;     // saves done so far
     bool stopping = false;
     bool abandoned = false;  // the writer is gone: report nothing more
     Report report;

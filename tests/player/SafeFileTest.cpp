@@ -379,6 +379,28 @@ TEST(BackgroundWriter, FinishingWaitsABoundedTimeAndNamesWhatWasNotSaved) {
   EXPECT_TRUE(writer.finish(std::chrono::milliseconds(300)).empty()) << "only the first waits";
 }
 
+// A failure deep inside the game ends the process with std::exit, past its owners: the saves
+// already queued are finished first.
+TEST(BackgroundWriter, AnExitByStdExitFinishesTheSavesQueued) {
+  ScratchFolder scratch;
+  const std::string path = scratch.path() + "/records.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* writer = new BackgroundWriter;
+    writer->run([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return std::string();
+    });
+    writer->save(path, "the run");
+    std::exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(fileText(path), "the run");
+}
+
 TEST(BackgroundWriter, WaitsForASaveThatIsUnderWay) {
   BackgroundWriter writer;
   std::atomic<bool> finished{false};
