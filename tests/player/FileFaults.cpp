@@ -78,6 +78,66 @@ StoppedLockHolder::~StoppedLockHolder() {
   }
 }
 
+CopiesAtOnce::CopiesAtOnce(int copies, const Body& body) {
+  int ready[2];
+  if (pipe(go) != 0 || pipe(ready) != 0) {
+    throw std::runtime_error("no pipe");
+  }
+  for (int copy = 0; copy < copies; ++copy) {
+    const pid_t child = fork();
+    if (child == 0) {
+      close(go[1]);
+      close(ready[0]);
+      const int wanted = go[0];
+      const int told = ready[1];
+      _exit(body(copy, [wanted, told] {
+        char start = 'r';
+        if (write(told, &start, 1) != 1 || read(wanted, &start, 1) != 1) {
+          _exit(126);
+        }
+      }));
+    }
+    if (child > 0) {
+      children.push_back(child);
+    }
+  }
+  close(go[0]);
+  go[0] = -1;
+  close(ready[1]);
+  // Every copy is ready, or has ended without getting there.
+  char mark = 0;
+  for (size_t readyCopies = 0; readyCopies < children.size() && read(ready[0], &mark, 1) == 1;) {
+    ++readyCopies;
+  }
+  close(ready[0]);
+}
+
+CopiesAtOnce::~CopiesAtOnce() {
+  if (go[1] >= 0) {
+    close(go[1]);
+  }
+  for (const pid_t child : children) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+}
+
+std::vector<int> CopiesAtOnce::letGoAndWait() {
+  const std::string oneEach(children.size(), 'g');
+  const bool told = write(go[1], oneEach.data(), oneEach.size()) ==
+                    static_cast<ssize_t>(oneEach.size());
+  close(go[1]);
+  go[1] = -1;
+  std::vector<int> statuses;
+  for (const pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    statuses.push_back(told && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  children.clear();
+  return statuses;
+}
+
 std::optional<std::string> asUnprivileged(const std::function<std::string()>& check) {
   if (geteuid() != 0) {
     return check();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -42,6 +43,25 @@ class StoppedLockHolder {
 
  private:
   pid_t child = -1;
+};
+
+// Copies of the game as processes of their own, let go at one moment: each runs body with its
+// number and a waitToGo it calls once ready (after reading its files, say). The constructor
+// returns once every copy is ready, and all go on from there together when letGoAndWait is
+// called.
+class CopiesAtOnce {
+ public:
+  using Body = std::function<int(int copy, const std::function<void()>& waitToGo)>;
+  CopiesAtOnce(int copies, const Body& body);
+  ~CopiesAtOnce();
+  CopiesAtOnce(const CopiesAtOnce&) = delete;
+  CopiesAtOnce& operator=(const CopiesAtOnce&) = delete;
+  // Lets every copy go on, then waits for them: each one's exit status, -1 for one killed.
+  std::vector<int> letGoAndWait();
+
+ private:
+  std::vector<pid_t> children;
+  int go[2] = {-1, -1};
 };
 
 // Runs check where permission bits hold: in this process, or, when the tests run as root (whom

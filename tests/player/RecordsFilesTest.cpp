@@ -359,13 +359,7 @@ std::string newerGhost(int course, uint64_t layout) {
   std::string bytes = encodeGhostFile(sampleGhost(course, layout, 20, 300));
   bytes[8] = 2;
   bytes.insert(48, "new!");
-  bytes.resize(bytes.size() - 4);
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
-                          static_cast<uInt>(bytes.size()));
-  for (int byte = 0; byte < 4; ++byte) {
-    bytes.push_back(static_cast<char>((crc >> (8 * byte)) & 0xFFu));
-  }
-  return bytes;
+  return withChecksum(bytes);
 }
 
 // A player who tried a newer build and came back keeps that build's files as they were.
@@ -478,34 +472,17 @@ TEST(PlayerFiles, AWholeFileAnotherCopyJustWroteIsNeverMovedAside) {
     ScratchFolder scratch;
     const RecordsPlace place = placeIn(scratch.path());
     putFile(place.recordsFile, damaged);
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < 2; ++copy) {
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        close(go[1]);
-        char start = 0;
-        if (read(go[0], &start, 1) != 1) {
-          _exit(2);
-        }
-        if (copy == 0) {
-          loadRecords(place);
-        } else {
-          saveCountedRun(place, {42, 7, RunResult::HitObstacle, 100, "2026-12-13T11:00:00Z"},
-                         std::nullopt);
-        }
-        _exit(0);
+    CopiesAtOnce copies(2, [&](int copy, const std::function<void()>& waitToGo) {
+      waitToGo();
+      if (copy == 0) {
+        loadRecords(place);
+      } else {
+        saveCountedRun(place, {42, 7, RunResult::HitObstacle, 100, "2026-12-13T11:00:00Z"},
+                       std::nullopt);
       }
-      copies.push_back(child);
-    }
-    close(go[0]);
-    ASSERT_EQ(write(go[1], "gg", 2), 2);
-    close(go[1]);
-    for (const pid_t child : copies) {
-      waitpid(child, nullptr, 0);
-    }
+      return 0;
+    });
+    EXPECT_EQ(copies.letGoAndWait(), (std::vector<int>{0, 0}));
     const LoadedRecords after = loadRecords(place, DamagedFiles::Leave);
     ASSERT_EQ(after.message, "") << "round " << round;
     ASSERT_NE(after.records.find(42, 7), nullptr) << "round " << round;
