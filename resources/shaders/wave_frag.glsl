@@ -32,15 +32,16 @@ const float FoamTileCells = 32.0;
 in vec3 worldPos;
 in vec3 worldNor;
 in vec3 shadowCoord;
-in vec4 distanceTerms;
 in vec2 foamCoord;
 #if DETAIL > 0
+in vec4 distanceTerms;
 in vec3 chopPhase;
 flat in mat3x2 chopDirections;
 #else
-in vec3 bodyLight;
+in vec4 bodyLight;
 in vec4 skyReflected;
-in vec3 haze;
+in vec3 fogHaze;
+in vec2 foamShape;
 #endif
 
 out vec4 color;
@@ -115,18 +116,18 @@ float foam(float crest) {
 }
 
 void main() {
+#if DETAIL == 0
+  float shade = lightReaching();
+  vec3 water = mix(bodyLight.rgb * shade, skyReflected.rgb, skyReflected.a);
+  float foamCover = foam(foamShape.y) * foamShape.x;
+  vec3 flashLight = FlashColour * flash;
+  water = mix(water, FoamColour * (0.7 + 0.5 * shade) + flashLight * 0.5, foamCover * 0.75);
+  color = vec4(water * (1.0 - bodyLight.a) + fogHaze, 1.0);
+#else
   float fog = distanceTerms.x;
   float detail = distanceTerms.y;
   float falloff = distanceTerms.z;
   float height = distanceTerms.w;
-#if DETAIL == 0
-  float shade = lightReaching();
-  vec3 water = mix(bodyLight * shade, skyReflected.rgb, skyReflected.a);
-  float foamCover = foam(smoothstep(0.62, 0.95, height)) * detail;
-  vec3 flashLight = FlashColour * flash;
-  water = mix(water, FoamColour * (0.7 + 0.5 * shade) + flashLight * 0.5, foamCover * 0.75);
-  color = vec4(mix(water, haze, fog), 1.0);
-#else
   vec3 toEye = normalize(eyePos - worldPos);
   vec3 n = chop(normalize(worldNor));
   vec3 toLight = normalize(lightPos - worldPos);

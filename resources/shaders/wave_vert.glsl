@@ -30,7 +30,9 @@ out vec3 worldNor;
 out vec3 shadowCoord;
 // x: fog 0..1, y: surface detail (foam, chop) 1 near .. 0 far, z: the light's falloff,
 // w: height on the swell, 0 in the troughs and 1 on the crests.
+#if DETAIL > 0
 out vec4 distanceTerms;
+#endif
 // The foam noise's coordinates: stretched far along the wind, drifting with it.
 out vec2 foamCoord;
 #if DETAIL > 0
@@ -38,11 +40,13 @@ out vec2 foamCoord;
 out vec3 chopPhase;
 flat out mat3x2 chopDirections;
 #else
-// The water's own light before shadow, the sky it reflects, how much of it (the Fresnel
-// factor), and the haze it fades into.
-out vec3 bodyLight;
+// The water's own light before shadow with the fog's share, the sky it reflects with how much
+// of it (the Fresnel factor), the haze as much as the fog shows, and the surface detail with the
+// crest's share. Every value interpolated costs each pixel, so they are packed.
+out vec4 bodyLight;
 out vec4 skyReflected;
-out vec3 haze;
+out vec3 fogHaze;
+out vec2 foamShape;
 
 uniform vec3 MatAmb;
 uniform vec3 MatDif;
@@ -100,6 +104,9 @@ void main() {
   vec3 toEye = eyePos - world.xyz;
   float eyeDistance2 = dot(toEye, toEye);
   vec3 toLight = lightPos - world.xyz;
+#if DETAIL == 0
+  vec4 distanceTerms;
+#endif
   distanceTerms = vec4(1.0 - exp2(-eyeDistance2 * FogFalloff),
                        1.0 - smoothstep(DetailNear, DetailFar, sqrt(eyeDistance2)),
                        1.0 / (1.0 + 0.0004 * dot(toLight, toLight)),
@@ -131,10 +138,13 @@ void main() {
   vec3 body = DeepColour + MatAmb * 0.3 +
               MatDif * 0.16 * max(dot(n, normalize(toLight)), 0.0) * distanceTerms.z;
   body *= 0.55 + 0.9 * distanceTerms.w;
-  bodyLight = body + MoonGlow * max(dot(n, MoonDirection), 0.0) +
-              flashLight * (0.03 + 0.15 * max(dot(n, flashDir), 0.0));
+  bodyLight = vec4(body + MoonGlow * max(dot(n, MoonDirection), 0.0) +
+                       flashLight * (0.03 + 0.15 * max(dot(n, flashDir), 0.0)),
+                   distanceTerms.x);
   float hazeTowardsBolt = max(dot(-eyeDirection, flashDir), 0.0);
-  haze = HorizonColour + flashLight * (0.15 + 0.7 * hazeTowardsBolt * hazeTowardsBolt);
+  fogHaze = distanceTerms.x *
+            (HorizonColour + flashLight * (0.15 + 0.7 * hazeTowardsBolt * hazeTowardsBolt));
+  foamShape = vec2(distanceTerms.y, smoothstep(0.62, 0.95, distanceTerms.w));
 #endif
 
   gl_Position = P * V * world;
