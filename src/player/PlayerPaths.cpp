@@ -58,6 +58,8 @@ std::string recordsLockPath() { return inFolder(dataFolder(), "records.lock"); }
 
 std::string ghostFolder() { return inFolder(dataFolder(), "ghosts"); }
 
+std::string rivalFolder() { return inFolder(dataFolder(), "rivals"); }
+
 std::string ghostFilePath(int course) {
   char name[32];
   std::snprintf(name, sizeof name, "course-%04d.ghost", course);

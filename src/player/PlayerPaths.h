@@ -21,3 +21,5 @@ std::string recordsLockPath();
 std::string ghostFolder();
 // ghosts/course-NNNN.ghost for the given course.
 std::string ghostFilePath(int course);
+// The folder of the rival's runs, one for each course and layout.
+std::string rivalFolder();

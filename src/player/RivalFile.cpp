@@ -4,8 +4,11 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
+#include "player/PlayerPaths.h"
+#include "player/SafeFile.h"
 #include "world/Random.h"
 
 namespace {
@@ -287,4 +290,77 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
                       " steps where its result counts " + std::to_string(resultSteps));
   }
   return read;
+}
+
+std::string RivalPlace::file(int course, uint64_t layout) const {
+  char name[48];
+  std::snprintf(name, sizeof name, "course-%04d-%s.rival", course, hex(layout, 16).c_str());
+  return folder + "/" + name;
+}
+
+RivalPlace playerRivalPlace() { return {rivalFolder(), recordsLockPath()}; }
+
+LoadedRival loadRivalFile(const RivalPlace& place, int course, uint64_t layout,
+                          std::size_t maxSteps) {
+  LoadedRival loaded;
+  if (place.folder.empty()) {
+    return loaded;
+  }
+  const std::string path = place.file(course, layout);
+  RivalFileRead decoded;
+  const OwnFile own = readOwnFile(
+      path, maxRivalFileBytes(maxSteps), place.lockFile, LockUse::TryNow,
+      [&](const std::string& contents) -> std::string {
+        decoded = decodeRivalFile(contents, maxSteps);
+        if (decoded.problem == RivalFileProblem::NewerFormat) {
+          return "";
+        }
+        if (decoded.problem != RivalFileProblem::None) {
+          return path + " " + decoded.detail;
+        }
+        if (decoded.rival.course != course || decoded.rival.layout != layout) {
+          return path + " holds the run of another course or layout (damaged)";
+        }
+        return "";
+      });
+  loaded.message = own.message;
+  if (own.state == FileState::LeftAlone ||
+      (own.state == FileState::Good && decoded.problem == RivalFileProblem::NewerFormat)) {
+    loaded.leftAlone = true;
+    if (loaded.message.empty()) {
+      loaded.message = path + " " + decoded.detail + "; it is left as it is";
+    }
+  } else if (own.state == FileState::Damaged) {
+    // A damaged file is never written over: when it could not be moved aside yet, it stays.
+    std::error_code error;
+    loaded.leftAlone = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  }
+  if (own.state == FileState::Good && decoded.problem == RivalFileProblem::None) {
+    loaded.rival = std::move(decoded.rival);
+  }
+  return loaded;
+}
+
+std::string saveRivalFile(const RivalPlace& place, const RivalFile& rival) {
+  if (place.folder.empty()) {
+    return "The rival's run is not saved: there is no home folder to keep it in";
+  }
+  std::string error;
+  if (!writeFileSafely(place.file(rival.course, rival.layout), encodeRivalFile(rival), error)) {
+    return error;
+  }
+  return "";
+}
+
+std::string setRivalFileAside(const RivalPlace& place, int course, uint64_t layout,
+                              const std::string& problem) {
+  const std::string path = place.file(course, layout);
+  const FileLock lock(place.lockFile, std::chrono::milliseconds(0));
+  if (!lock.held()) {
+    return path + " " + problem + "; it is left in place for now (" + lock.failure() + ")";
+  }
+  const std::string aside = moveDamagedAside(path);
+  return aside.empty() ? path + " " + problem + "; it could not be moved aside"
+                       : path + " " + problem + "; it is kept as " + aside +
+                             " and the course is sailed again";
 }

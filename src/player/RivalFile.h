@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,3 +67,34 @@ std::size_t maxRivalFileBytes(std::size_t maxSteps);
 std::string encodeRivalFile(const RivalFile& rival);
 // Reads a rival file's text with at most maxSteps steps.
 RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps);
+
+// Where the rival files are kept, and the lock the writers of the player's files take.
+struct RivalPlace {
+  std::string folder;
+  std::string lockFile;
+  // course-NNNN-LAYOUT.rival
+  std::string file(int course, uint64_t layout) const;
+};
+// The player's own place, from the XDG folders.
+RivalPlace playerRivalPlace();
+
+struct LoadedRival {
+  // The file's run, when it is whole and of this course and layout.
+  std::optional<RivalFile> rival;
+  // The file is one this version must not write over: a newer format's, or one that cannot be
+  // read or moved aside.
+  bool leftAlone = false;
+  // One line for a file that could not be used; "" for none.
+  std::string message;
+};
+
+// Reads the rival file of the course and layout. Missing says nothing; a damaged one (or one
+// holding another course's run) is moved aside and named; a newer format's is left as it is.
+LoadedRival loadRivalFile(const RivalPlace& place, int course, uint64_t layout,
+                          std::size_t maxSteps);
+// Writes the rival's file safely; "" or the one line that says why it could not be.
+std::string saveRivalFile(const RivalPlace& place, const RivalFile& rival);
+// Moves aside a rival file that was read whole but does not hold the run it names; the line that
+// says so.
+std::string setRivalFileAside(const RivalPlace& place, int course, uint64_t layout,
+                              const std::string& problem);

@@ -4,9 +4,12 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FileFaults.h"
+#include "ScratchFolder.h"
 #include "player/RivalFile.h"
 
 namespace {
@@ -110,6 +113,83 @@ TEST(RivalFile, EachDamagedFormIsRefusedWithItsProblem) {
       decodeRivalFile(withFreshChecksum(replaced(whole, "result", "pilot 2\nresult")), MaxSteps);
   EXPECT_EQ(later.problem, RivalFileProblem::None) << later.detail;
   EXPECT_EQ(later.rival.steps, sampleRival().steps);
+}
+
+// What stands beside the file once it was read: the copies set aside.
+std::vector<std::string> setAside(const std::string& path) {
+  std::vector<std::string> asides;
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(path).parent_path(), missing)) {
+    if (entry.path().string().rfind(path + ".damaged-", 0) == 0) {
+      asides.push_back(entry.path().string());
+    }
+  }
+  return asides;
+}
+
+TEST(RivalFile, OnDiskADamagedFileIsSetAsideAndANewerOneLeftAlone) {
+  const RivalFile rival = sampleRival();
+  const std::string whole = encodeRivalFile(rival);
+  RivalFile otherCourse = rival;
+  otherCourse.course = 43;
+  const struct {
+    const char* form;
+    std::string text;  // "" for no file
+    bool read;
+    bool movedAside;
+    bool leftAlone;
+  } cases[] = {
+      {"missing", "", false, false, false},
+      {"whole", whole, true, false, false},
+      {"cut short", whole.substr(0, 100), false, true, false},
+      {"another course's run", encodeRivalFile(otherCourse), false, true, false},
+      {"a newer format", replaced(whole, "rival 1", "rival 7"), false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    ScratchFolder scratch;
+    const RivalPlace place{scratch.path() + "/rivals", scratch.path() + "/records.lock"};
+    const std::string path = place.file(42, rival.layout);
+    if (!c.text.empty()) {
+      putFile(path, c.text);
+    }
+    const LoadedRival loaded = loadRivalFile(place, 42, rival.layout, MaxSteps);
+    EXPECT_EQ(loaded.rival.has_value(), c.read);
+    if (loaded.rival) {
+      EXPECT_EQ(loaded.rival->steps, rival.steps);
+    }
+    EXPECT_EQ(loaded.leftAlone, c.leftAlone);
+    EXPECT_EQ(loaded.message.empty(), c.read || c.text.empty()) << loaded.message;
+    const std::vector<std::string> asides = setAside(path);
+    ASSERT_EQ(asides.size(), c.movedAside ? 1u : 0u);
+    if (c.movedAside) {
+      EXPECT_EQ(fileText(asides[0]), c.text);
+      EXPECT_NE(loaded.message.find(asides[0]), std::string::npos) << loaded.message;
+      EXPECT_FALSE(std::filesystem::exists(path));
+    } else if (!c.text.empty()) {
+      EXPECT_EQ(fileText(path), c.text);
+    }
+  }
+}
+
+TEST(RivalFile, ASavedRunIsReadBackAndOneThatDoesNotSailAsItSaysIsSetAside) {
+  ScratchFolder scratch;
+  const RivalPlace place{scratch.path() + "/data/rivals", scratch.path() + "/data/records.lock"};
+  const RivalFile rival = sampleRival();
+  ASSERT_EQ(saveRivalFile(place, rival), "");
+  const LoadedRival loaded = loadRivalFile(place, 42, rival.layout, MaxSteps);
+  ASSERT_TRUE(loaded.rival);
+  EXPECT_EQ(loaded.rival->steps, rival.steps);
+  EXPECT_EQ(loaded.message, "");
+
+  const std::string path = place.file(42, rival.layout);
+  const std::string line = setRivalFileAside(place, 42, rival.layout, "does not sail as it says");
+  const std::vector<std::string> asides = setAside(path);
+  ASSERT_EQ(asides.size(), 1u);
+  EXPECT_EQ(line, path + " does not sail as it says; it is kept as " + asides[0] +
+                      " and the course is sailed again");
+  EXPECT_EQ(fileText(asides[0]), encodeRivalFile(rival));
 }
 
 }  // namespace
