@@ -352,15 +352,19 @@ std::string saveRivalFile(const RivalPlace& place, const RivalFile& rival) {
   return "";
 }
 
-std::string setRivalFileAside(const RivalPlace& place, int course, uint64_t layout,
-                              const std::string& problem) {
+bool setRivalFileAside(const RivalPlace& place, int course, uint64_t layout,
+                       const std::string& problem, std::string& message) {
   const std::string path = place.file(course, layout);
   const FileLock lock(place.lockFile, std::chrono::milliseconds(0));
   if (!lock.held()) {
-    return path + " " + problem + "; it is left in place for now (" + lock.failure() + ")";
+    message = path + " " + problem + "; it is left in place for now (" + lock.failure() + ")";
+    return false;
   }
   const std::string aside = moveDamagedAside(path);
-  return aside.empty() ? path + " " + problem + "; it could not be moved aside"
-                       : path + " " + problem + "; it is kept as " + aside +
-                             " and the course is sailed again";
+  if (aside.empty()) {
+    message = path + " " + problem + "; it could not be moved aside and is left as it is";
+    return false;
+  }
+  message = path + " " + problem + "; it is kept as " + aside + " and the course is sailed again";
+  return true;
 }

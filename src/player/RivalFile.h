@@ -94,7 +94,7 @@ LoadedRival loadRivalFile(const RivalPlace& place, int course, uint64_t layout,
                           std::size_t maxSteps);
 // Writes the rival's file safely; "" or the one line that says why it could not be.
 std::string saveRivalFile(const RivalPlace& place, const RivalFile& rival);
-// Moves aside a rival file that was read whole but does not hold the run it names; the line that
-// says so.
-std::string setRivalFileAside(const RivalPlace& place, int course, uint64_t layout,
-                              const std::string& problem);
+// Moves aside a rival file that was read whole but does not hold the run it names; true when it
+// was moved, and message the line that says what became of it.
+bool setRivalFileAside(const RivalPlace& place, int course, uint64_t layout,
+                       const std::string& problem, std::string& message);

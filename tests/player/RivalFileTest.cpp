@@ -184,7 +184,8 @@ TEST(RivalFile, ASavedRunIsReadBackAndOneThatDoesNotSailAsItSaysIsSetAside) {
   EXPECT_EQ(loaded.message, "");
 
   const std::string path = place.file(42, rival.layout);
-  const std::string line = setRivalFileAside(place, 42, rival.layout, "does not sail as it says");
+  std::string line;
+  EXPECT_TRUE(setRivalFileAside(place, 42, rival.layout, "does not sail as it says", line));
   const std::vector<std::string> asides = setAside(path);
   ASSERT_EQ(asides.size(), 1u);
   EXPECT_EQ(line, path + " does not sail as it says; it is kept as " + asides[0] +
