@@ -109,17 +109,17 @@ void play(FrameLoop& loop, Application& game, double seconds, Phase& phase) {
   double played = 0.0;
   bool struck = false;
   while (played < seconds) {
-    const float lifetimeBefore = game.lightning1.getLifetime();
+    const float lifetimeBefore = game.race.lightning1.getLifetime();
     const double cpuBefore = processCpuMilliseconds();
     const FrameTimes times = loop.runFrame();
     phase.frames.push_back({times.frameSeconds * 1000.0, processCpuMilliseconds() - cpuBefore,
-                            phaseStart + played, struck, game.renderScale});
+                            phaseStart + played, struck, game.renderer.renderScale});
     played += times.frameSeconds;
     // A strike sets the bolt's lifetime back to full in the update that ends the frame; the
     // next frame's time holds that update and the bolt's first drawing.
-    struck = game.lightning1.getLifetime() > lifetimeBefore;
+    struck = game.race.lightning1.getLifetime() > lifetimeBefore;
   }
-  phase.endScale = game.renderScale;
+  phase.endScale = game.renderer.renderScale;
 }
 
 // The race as the benchmark sails it: W held, a short turn to the left every second and a half.
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
       Phase untimed{"", {}, 1.0f};
       race(loop, session, raceSeconds, untimed);
       Application& game = session.game();
-      game.bestRun = game.recording;
+      game.bestRun = game.race.recording;
       session.tap(GLFW_KEY_X);
       session.tap(GLFW_KEY_R);
       if (ghostHidden) {
@@ -237,10 +237,10 @@ int main(int argc, char** argv) {
       // A win from near the lighthouse: its first frame counts the run and hands the records and
       // the ghost to the writer's thread; the rest show the win screen while the save runs.
       Application& game = session.game();
-      if (game.gameOver) {
+      if (game.race.gameOver) {
         session.tap(GLFW_KEY_R);
       }
-      game.boatPos = game.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+      game.race.boatPos = game.race.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
       Phase winning{"win screen, saving", {}, 1.0f};
       play(loop, game, std::max(1.0, screenSeconds), winning);
       screens.push_back(winning);

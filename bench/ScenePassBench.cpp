@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/Application.h"
+#include "world/Random.h"
 #include "GameSession.h"
 #include "gl/MatrixStack.h"
 
@@ -87,14 +88,14 @@ std::shared_ptr<MatrixStack> frameProjection() {
 }
 
 float arrowAngle(const Application& game) {
-  const glm::vec3 eye = game.camera.getEye();
-  return std::atan2(game.lighthousePos.x - eye.x, game.lighthousePos.z - eye.z);
+  const glm::vec3 eye = game.race.camera.getEye();
+  return std::atan2(game.race.lighthousePos.x - eye.x, game.race.lighthousePos.z - eye.z);
 }
 
 // The scene's target bound and cleared as the frame has it before its first scene draw.
 void beginScene(Application& game) {
-  glBindFramebuffer(GL_FRAMEBUFFER, game.postFBO);
-  const glm::ivec2 scene = game.sceneSize(1080, 810);
+  glBindFramebuffer(GL_FRAMEBUFFER, game.renderer.postFBO);
+  const glm::ivec2 scene = game.renderer.sceneSize(1080, 810);
   glViewport(0, 0, scene.x, scene.y);
   glEnable(GL_DEPTH_TEST);
   glStencilMask(0xFF);
@@ -106,19 +107,22 @@ void beginScene(Application& game) {
 void drawBoatAndProps(Application& game, Pass pass) {
   const auto model = std::make_shared<MatrixStack>();
   if (pass == Pass::Outline) {
-    game.drawArrow(model, game.camera.getView(), frameProjection(), arrowAngle(game), pass);
-    game.drawBoat(model, pass);
+    game.renderer.drawArrow(game.race, model, game.race.camera.getView(), frameProjection(),
+                            arrowAngle(game), pass);
+    game.renderer.drawBoat(game.race, model, pass);
   } else {
-    game.drawBoat(model, pass);
-    game.drawArrow(model, game.camera.getView(), frameProjection(), arrowAngle(game), pass);
+    game.renderer.drawBoat(game.race, model, pass);
+    game.renderer.drawArrow(game.race, model, game.race.camera.getView(), frameProjection(),
+                            arrowAngle(game), pass);
   }
-  game.drawLighthouse(game.lighthouseCell.x, game.lighthouseCell.z, model, pass);
+  game.renderer.drawLighthouse(game.race.lighthouseCell.x, game.race.lighthouseCell.z, model,
+                               pass);
 }
 
 void drawObstacles(Application& game, Pass pass) {
   const auto model = std::make_shared<MatrixStack>();
-  game.drawTentacles(model, true, pass);
-  game.drawRocks(model, true, pass);
+  game.renderer.drawTentacles(game.race, model, true, pass);
+  game.renderer.drawRocks(game.race, model, true, pass);
 }
 
 void markObjects(Application& game) {
@@ -133,7 +137,7 @@ void markObjects(Application& game) {
 
 void drawSea(Application& game) {
   glDisable(GL_BLEND);
-  game.drawWater(std::make_shared<MatrixStack>());
+  game.renderer.drawWater(std::make_shared<MatrixStack>());
   glEnable(GL_BLEND);
 }
 
@@ -143,7 +147,8 @@ void drawOpaqueScene(Application& game) {
 }
 
 void drawSky(Application& game) {
-  game.drawSkybox(std::make_shared<MatrixStack>(), game.camera.getView(), frameProjection());
+  game.renderer.drawSkybox(std::make_shared<MatrixStack>(), game.race.camera.getView(),
+                           frameProjection(), game.race);
 }
 
 // Runs one pass per iteration after a whole frame has set the frame's uniforms; before is drawn
@@ -234,11 +239,12 @@ const MeasuredPass Passes[] = {
      },
      [](Application& game) {
        const glm::mat4 projection = frameProjection()->topMatrix();
-       game.lightning1.draw(projection, game.camera.getView());
-       if (game.lightning1.getLifetime() <= 0.0f) {
-         game.lightning2.draw(projection, game.camera.getView());
+       const Race& race = game.race;
+       game.renderer.lightning1.draw(race.lightning1, projection, race.camera.getView());
+       if (race.lightning1.getLifetime() <= 0.0f) {
+         game.renderer.lightning2.draw(race.lightning2, projection, race.camera.getView());
        }
-       game.lightning1.draw(projection, game.camera.getView());
+       game.renderer.lightning1.draw(race.lightning1, projection, race.camera.getView());
      }},
     {"boat_and_props", beginMarking,
      [](Application& game) { drawBoatAndProps(game, Pass::Lit); }},
@@ -246,16 +252,17 @@ const MeasuredPass Passes[] = {
     // The rain and the bow's spray over the finished scene, under the rims' stencil.
     {"rain", beginOverlays,
      [](Application& game) {
-       const glm::vec3 eye = game.camera.getEye();
-       game.drawRain(frameProjection()->topMatrix(), game.camera.getView(), game.stormLight(eye));
+       const glm::vec3 eye = game.race.camera.getEye();
+       game.renderer.drawRain(frameProjection()->topMatrix(), game.race.camera.getView(),
+                              game.renderer.stormLight(game.race, eye, false), game.race);
      }},
     // The ghost of the session's best run a few lengths ahead and aside, over the finished scene.
     {"ghost", beginOverlays,
      [](Application& game) {
-       BoatPose ghost = game.boatPose();
-       const glm::vec3 aside = glm::normalize(glm::cross(game.boatDir, glm::vec3(0, 1, 0)));
-       ghost.position += 8.0f * game.boatDir + 2.0f * aside;
-       game.drawGhostAt(ghost, frameProjection()->topMatrix(), game.camera.getView());
+       BoatPose ghost = game.race.boatPose();
+       const glm::vec3 aside = glm::normalize(glm::cross(game.race.boatDir, glm::vec3(0, 1, 0)));
+       ghost.position += 8.0f * game.race.boatDir + 2.0f * aside;
+       game.renderer.drawGhostAt(ghost, frameProjection()->topMatrix(), game.race.camera.getView());
      }},
     {"outlines", beginOverlays,
      [](Application& game) {
@@ -270,7 +277,9 @@ const MeasuredPass Passes[] = {
        glDisable(GL_DEPTH_TEST);
        glClear(GL_COLOR_BUFFER_BIT);
      },
-     [](Application& game) { game.drawPostProcess(game.postTexture, glm::vec2(1080.0f, 810.0f)); }},
+     [](Application& game) {
+       game.renderer.drawPostProcess(game.renderer.postTexture, glm::vec2(1080.0f, 810.0f), false);
+     }},
     {"text", nullptr, [](Application& game) { game.drawScreenText(1080, 810); }},
     {"swap", nullptr, [](Application&) { glfwSwapBuffers(session->window()); }},
     {"whole_race_frame", nullptr,
@@ -286,9 +295,10 @@ Place place = Place::StartLine;
 // Halfway to the lighthouse, with the camera caught up behind the boat.
 void sailToMidCourse(GameSession& game) {
   Application& app = game.game();
-  const glm::vec3 goal = app.lighthousePos;
-  const glm::vec3 start = app.boatPos;
-  app.boatPos = glm::vec3(0.5f * (start.x + goal.x), app.boatPos.y, 0.5f * (start.z + goal.z));
+  const glm::vec3 goal = app.race.lighthousePos;
+  const glm::vec3 start = app.race.boatPos;
+  app.race.boatPos =
+      glm::vec3(0.5f * (start.x + goal.x), app.race.boatPos.y, 0.5f * (start.z + goal.z));
   for (int frame = 0; frame < 30; ++frame) {
     game.step(1.0f / 30.0f);
   }
@@ -296,10 +306,11 @@ void sailToMidCourse(GameSession& game) {
 
 // A bolt in view, which stays alight: the benchmark never moves the clock of its fading on.
 void strikeAhead(Application& app) {
-  const glm::vec3 eye = app.camera.getEye();
-  const glm::vec3 ahead = eye + 140.0f * app.camera.getViewDir();
-  app.lightning1.strike(glm::vec3(ahead.x, 100.0f, ahead.z), glm::vec3(ahead.x, 0.0f, ahead.z),
-                        eye);
+  const glm::vec3 eye = app.race.camera.getEye();
+  const glm::vec3 ahead = eye + 140.0f * app.race.camera.getViewDir();
+  StormSequence storm(app.race.course);
+  app.race.lightning1.strike(glm::vec3(ahead.x, 100.0f, ahead.z),
+                             glm::vec3(ahead.x, 0.0f, ahead.z), eye, storm);
 }
 
 void registerPasses(Place where, const char* prefix) {
@@ -339,7 +350,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   glfwSwapInterval(0);
-  game.game().renderScale = sceneScale;
+  game.game().renderer.renderScale = sceneScale;
   game.game().initFramebuffer();
   countDraws();
   // Into a race, two seconds under way.

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   // A shared ghost is checked before any window opens: a file this build cannot race ends here.
   std::optional<GhostFile> sharedGhost;
   if (commandLine.ghostFile) {
-    LoadedGhost loaded = loadSharedGhost(*commandLine.ghostFile, Application::TimeLimit);
+    LoadedGhost loaded = loadSharedGhost(*commandLine.ghostFile, Race::TimeLimit);
     if (!loaded.ghost) {
       std::fprintf(stderr, "galeskerry: %s\n", loaded.message.c_str());
       return UsageExitCode;

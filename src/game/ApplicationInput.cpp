@@ -42,7 +42,7 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   }
   if (key == GLFW_KEY_C && pressed) {
-    fastMode = !fastMode;
+    race.fastMode = !race.fastMode;
   }
   if (key == GLFW_KEY_Q && (pressed || released)) {
     showBoxes = pressed;
@@ -87,26 +87,25 @@ std::optional<Action> Application::boundAction(int key) const {
 }
 
 void Application::actionInput(Action action, bool pressed) {
-  const auto hold = [pressed](bool& held) { held = pressed; };
   switch (action) {
     case Action::Accelerate:
       if (!settings.toggleAccelerate) {
-        hold(keyW);
+        held.accelerate = pressed;
       } else if (pressed) {
-        keyW = !keyW;
+        held.sailAhead = !held.sailAhead;
       }
       return;
     case Action::Brake:
-      hold(keyS);
+      held.brake = pressed;
       if (pressed && settings.toggleAccelerate) {
-        keyW = false;
+        held.sailAhead = false;
       }
       return;
     case Action::TurnLeft:
-      hold(keyA);
+      held.turnLeft = pressed;
       return;
     case Action::TurnRight:
-      hold(keyD);
+      held.turnRight = pressed;
       return;
     default:
       break;
@@ -124,7 +123,7 @@ void Application::actionInput(Action action, bool pressed) {
       endRun(RunEnd::GaveUp);
       break;
     case Action::Restart:
-      if (gameOver || won) {
+      if (!race.racing()) {
         int width = 0;
         int height = 0;
         glfwGetWindowSize(window, &width, &height);
@@ -153,7 +152,7 @@ void Application::actionInput(Action action, bool pressed) {
 }
 
 bool Application::accelerateLatched() const {
-  return settings.toggleAccelerate && keyW && gameState == Playing && !gameOver && !won;
+  return settings.toggleAccelerate && held.sailAhead && gameState == Playing && race.racing();
 }
 
 void Application::backOut(GLFWwindow* window) {
@@ -291,7 +290,7 @@ void Application::focusCallback(GLFWwindow* /*window*/, int focused) {
 
 void Application::setPaused(bool pause) {
   constexpr float PausedMusicLevel = 0.35f;
-  const bool racing = gameState == Playing && !gameOver && !won;
+  const bool racing = gameState == Playing && race.racing();
   if (pause && !paused && racing) {
     paused = true;
     settingsMenu.reset();
@@ -333,18 +332,18 @@ void Application::pollGamepad() {
     state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
   }
   GLFWwindow* window = windowManager->getHandle();
-  const PadHeld held = padHeld(state);
+  const PadHeld padNow = padHeld(state);
   // Only changes are sent, so the keyboard keeps working beside the pad.
   const auto follow = [&](bool now, bool before, Action action) {
     if (now != before) {
       actionInput(action, now);
     }
   };
-  follow(held.accelerate, padWasHeld.accelerate, Action::Accelerate);
-  follow(held.brake, padWasHeld.brake, Action::Brake);
-  follow(held.turnLeft, padWasHeld.turnLeft, Action::TurnLeft);
-  follow(held.turnRight, padWasHeld.turnRight, Action::TurnRight);
-  padWasHeld = held;
+  follow(padNow.accelerate, padWasHeld.accelerate, Action::Accelerate);
+  follow(padNow.brake, padWasHeld.brake, Action::Brake);
+  follow(padNow.turnLeft, padWasHeld.turnLeft, Action::TurnLeft);
+  follow(padNow.turnRight, padWasHeld.turnRight, Action::TurnRight);
+  padWasHeld = padNow;
 
   const PadPressed pressed = gamepadButtons.pressedSince(state);
   if (pressed.enter) {
@@ -383,12 +382,13 @@ void Application::resizeCallback(GLFWwindow* /*window*/, int width, int height) 
     return;
   }
   glViewport(0, 0, width, height);
+  TextRenderer& textRenderer = renderer.textRenderer;
   textRenderer.projection =
       glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
-  if (!gameOver && !won) {
+  if (race.racing()) {
     textRenderer.setTextWidth(RacingTitle, 0.8f * textScaleFor(width));
   }
-  shadowMap.init(width, height);
+  renderer.shadowMap.init(width, height);
   initFramebuffer();
 }
 
@@ -409,5 +409,6 @@ void Application::cursorCallback(GLFWwindow* /*window*/, double xpos, double ypo
       lookMotion(settings, static_cast<float>(xpos) - lastX, lastY - static_cast<float>(ypos));
   lastX = static_cast<float>(xpos);
   lastY = static_cast<float>(ypos);
-  camera.mouseLook(motion.dx, motion.dy);
+  // Mouse look turns the view only: the race's own course does not read it.
+  race.camera.mouseLook(motion.dx, motion.dy);
 }

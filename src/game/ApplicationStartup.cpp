@@ -1,101 +1,24 @@
-// Start-up and restart: the order of the start-up steps, loading models and textures, placing
-// the world, and resetting a run with its music.
-#include <cstdio>
+// Start-up and restart: the order of the start-up steps, the course's race laid out once the
+// models are read, and resetting a run with its music.
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "game/Application.h"
-#include "render/SkyBox.h"
-#include "gl/GLSL.h"
-#include "gl/ObjLoader.h"
-#include "gl/Program.h"
-#include "gl/Shape.h"
 #include "ResourceNames.h"
+#include "game/Application.h"
 #include "game/Story.h"
-#include "gl/Texture.h"
 #include "player/PlayerPaths.h"
-#include "world/FarMesh.h"
-
-namespace {
-
-std::shared_ptr<Shape> uploadShape(const ObjShape& objShape) {
-  auto shape = std::make_shared<Shape>();
-  shape->setFromObjShape(objShape);
-  shape->computeBounds();
-  shape->init();
-  return shape;
-}
-
-// Reads the first sub-object of a single-part model into part; a failed load prints the loader's
-// message and returns false.
-bool readSinglePartModel(const std::string& path, ObjShape& part) {
-  std::vector<ObjShape> TOshapes;
-  std::vector<tinyobj::material_t> objMaterials;
-  std::string errStr;
-  if (!loadObj(TOshapes, objMaterials, errStr, path, nullptr)) {
-    std::cerr << errStr << std::endl;
-    return false;
-  }
-  if (TOshapes.empty()) {
-    std::cerr << path << " holds no mesh" << std::endl;
-    return false;
-  }
-  part = std::move(TOshapes[0]);
-  return true;
-}
-
-// The map spans 30 units over the window's size, about 36 texels a unit at 1080 × 810: gathered
-// into cells of these sizes (in each model's own units), the casters keep their shadows within a
-// texel or two.
-constexpr float BoatShadowCell = 4.0f;
-constexpr float LighthouseShadowCell = 0.3f;
-
-// One coarse mesh of all the parts for the shadow pass, or null when nothing is left of them.
-std::shared_ptr<Shape> uploadShadowStandIn(const std::vector<ObjShape>& parts, float cellSize) {
-  const ObjShape coarse = coarsenMesh(mergeMeshes(parts), cellSize);
-  return coarse.mesh.indices.empty() ? nullptr : uploadShape(coarse);
-}
-
-// Loads the first sub-object of a single-part model; a failed load leaves the model out.
-std::shared_ptr<Shape> loadSinglePartModel(const std::string& path) {
-  ObjShape part;
-  return readSinglePartModel(path, part) ? uploadShape(part) : nullptr;
-}
-
-// Tiles per side of the sea plane: small enough that the tiles behind the camera are most of
-// the plane, large enough that a frame's visible tiles merge into a few runs.
-constexpr int SeaTilesPerSide = 16;
-
-}  // namespace
 
 Application::Application() {
   musicEngine = sound::createSoundDevice();
   ambienceEngine = sound::createSoundDevice();
   effectsEngine = sound::createSoundDevice();
-  dummyManager.setClock([this] { return worldClock.seconds(); });
 }
 
 Application::~Application() {
   musicEngine->drop();
   ambienceEngine->drop();
   effectsEngine->drop();
-  // Names that were never created are skipped: without a window there is no GL to call.
-  if (postFBO != 0) {
-    glDeleteFramebuffers(1, &postFBO);
-  }
-  if (postRBO != 0) {
-    glDeleteRenderbuffers(1, &postRBO);
-  }
-  if (postTexture != 0) {
-    glDeleteTextures(1, &postTexture);
-  }
-  if (quadVAO != 0) {
-    glDeleteVertexArrays(1, &quadVAO);
-  }
-  if (quadVBO != 0) {
-    glDeleteBuffers(1, &quadVBO);
-  }
 }
 
 void Application::loadSettings(const PlayerSettings& commandLine,
@@ -110,11 +33,12 @@ void Application::loadSettings(const PlayerSettings& commandLine,
 void Application::startUp(WindowManager* manager, const std::string& resourceDir) {
   manager->setEventCallbacks(this);
   windowManager = manager;
+  renderer.windowManager = manager;
   applySoundSettings();
   initShadowMap();
   initQuad();
   initFramebuffer();
-  // resetGame sets the camera that init places the boat from, so it comes first.
+  // The text's projection and the storm's loop are set before anything is drawn.
   resetGame(810, 1080);
   initGeom(resourceDir);
   init(resourceDir);
@@ -125,73 +49,15 @@ void Application::startUp(WindowManager* manager, const std::string& resourceDir
 }
 
 void Application::initGeom(const std::string& resourceDir) {
-  ObjShape water;
-  if (readSinglePartModel(resourceDir + resources::WaterModel, water)) {
-    // The triangles are sorted tile by tile before upload, so each tile is one run of indices.
-    seaTiles.build(water.mesh.positions, water.mesh.indices, SeaTilesPerSide);
-    waterShape = uploadShape(water);
-  }
-  whirlpoolShape = loadSinglePartModel(resourceDir + resources::WhirlpoolModel);
-  arrowShape = loadSinglePartModel(resourceDir + resources::ArrowModel);
-  rockShape = loadSinglePartModel(resourceDir + resources::RockModel);
-  tentacleShape = loadSinglePartModel(resourceDir + resources::TentacleModel);
-  ObjShape lighthouse;
-  if (readSinglePartModel(resourceDir + resources::LighthouseModel, lighthouse)) {
-    lighthouseShape = uploadShape(lighthouse);
-    lighthouseShadowShape = uploadShadowStandIn({lighthouse}, LighthouseShadowCell);
-  }
-  cubeMapTexture = buildSkyCubeMap(resourceDir + resources::SkyBoxDirectory, skyboxFaces);
-  cubeShape = loadSinglePartModel(resourceDir + resources::CubeModel);
-  initFarShapes(resourceDir);
-
-  std::vector<ObjShape> TOshapes;
-  std::vector<tinyobj::material_t> objMaterials;
-  std::string errStr;
-  const bool loaded =
-      loadObj(TOshapes, objMaterials, errStr, resourceDir + resources::BoatModel, nullptr);
-  std::printf("Number of parts of boat obj: %zi\n", TOshapes.size());
-  if (!loaded) {
-    std::cerr << errStr << std::endl;
-  } else if (TOshapes.empty()) {
-    std::cerr << resourceDir + resources::BoatModel << " holds no mesh" << std::endl;
-  }
-  for (const ObjShape& part : TOshapes) {
-    boatParts.push_back(uploadShape(part));
-  }
-  boatShadowShape = uploadShadowStandIn(TOshapes, BoatShadowCell);
+  renderer.initGeom(resourceDir);
+  // The obstacles' collision boxes come from the models' vertices, read apart from the meshes
+  // drawn, so a race needs no GPU.
+  obstacleModels = readObstacleModels(resourceDir);
 }
 
 void Application::init(const std::string& resourceDir) {
-  checkVersion();
-  glClearColor(0.12f, 0.34f, 0.56f, 1.0f);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  initShaders(resourceDir);
-
+  renderer.initDrawing(resourceDir);
   layOutCourse();
-  lightning1.init();
-  lightning2.init();
-  rain.init(resourceDir + resources::shaders::RainVert, resourceDir + resources::shaders::RainFrag);
-  placeBoat();
-}
-
-GLuint Application::buildSkyCubeMap(std::string dir, std::vector<std::string> faces) const {
-  return loadCubeMap(dir, faces);
-}
-
-void Application::initTex(const std::string& resourceDir) {
-  rockTexture = std::make_shared<Texture>();
-  rockTexture->setFilename(resourceDir + resources::RockTexture);
-  rockTexture->init();
-  rockTexture->setUnit(0);
-  rockTexture->setWrapModes(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
-}
-
-void Application::placeBoat() {
-  const glm::vec3 view = camera.getViewDir();
-  boatDir = glm::normalize(glm::vec3(view.x, 0.0f, view.z));
-  boatPos = glm::vec3(camera.getEye().x, 1.0f, camera.getEye().z);
 }
 
 void Application::startTitle() {
@@ -208,44 +74,21 @@ void Application::resetGame(int height, int width) {
     musicEngine->stopAllSounds();
     ambienceEngine->stopAllSounds();
     musicEngine->play2D(resources::RaceMusic, true);
-    musicEngine->setSoundVolume(musicVolume);
+    musicEngine->setSoundVolume(RaceMusicVolume);
   }
   // The storm loops for the whole session; starting it again while it plays would layer a second
   // storm over the first with every X and R before a run.
   if (!ambienceEngine->isCurrentlyPlaying(resources::StormAmbience)) {
     ambienceEngine->play2D(resources::StormAmbience, true);
   }
-  ambienceEngine->setSoundVolume(ambienceVolume);
+  ambienceEngine->setSoundVolume(StormVolume);
 
-  gameOver = false;
-  won = false;
-  camera.reset();
-  keyD = keyA = keyS = keyW = false;
-
-  boatRadius = 1.0f;
-  boatSpeed = 0.0f;
-  boatDir = glm::vec3(0.0f);
-  boatPos = glm::vec3(0.0f);
-  boatUp = glm::vec3(0.0f, 1.0f, 0.0f);
-  boatAngle = 0.0f;
-  boatAccel = 7.0f;
+  // A reset sees every held key as released.
+  held = RaceInput{};
   firstMouse = true;
-  placeBoat();
+  race.restart();
 
-  timeLeft = timeLimit;
-  raceSeconds = 0.0;
-  restartWorld();
-  fastModeThisRun = fastMode;
-  recording.clear();
-  recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
-  // Rocks stay for the whole session; every run after the first gets its tentacles anew, the
-  // same as the first run's.
-  if (!firstReset) {
-    rewindCourseToRunStart();
-    dummyManager.spawnAll(cubeShape);
-  }
-  firstReset = false;
-
+  TextRenderer& textRenderer = renderer.textRenderer;
   textRenderer.init(RacingTitle, textScaleFor(width));
   textRenderer.projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
                                        static_cast<float>(height));

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "game/Application.h"
-#include "platform/FrameTiming.h"
 #include "ResourceNames.h"
 #include "game/Story.h"
 
@@ -126,33 +125,35 @@ std::vector<HudLine> hudLines(bool gameOver, bool won, double timeLimit, double 
           {RacingTitle, Placement::CentredOnKnownWidth, 0.0f, 0.9f * h, 0.8f * s}};
 }
 
-void Application::intro(int width, int height) {
+void Application::advanceIntro(double seconds) {
   const IntroCue cue = introCueAt(introTime);
-  switch (cue.step) {
-    case IntroStep::StartMusic:
-      musicEngine->stopAllSounds();
-      ambienceEngine->stopAllSounds();
-      musicEngine->play2D(resources::IntroMusic, true);
-      musicEngine->setSoundVolume(IntroMusicVolume);
-      introTime = IntroStarted;
-      break;
-    case IntroStep::ShowLine:
-      textRenderer.renderCentred(textShader, cue.line, width, 0.5f * static_cast<float>(height),
-                                 textScaleFor(width), White);
-      break;
-    case IntroStep::StartTitle:
-      startTitle();
-      break;
-    case IntroStep::Pause:
-      break;
+  if (cue.step == IntroStep::StartMusic) {
+    musicEngine->stopAllSounds();
+    ambienceEngine->stopAllSounds();
+    musicEngine->play2D(resources::IntroMusic, true);
+    musicEngine->setSoundVolume(IntroMusicVolume);
+    introTime = IntroStarted;
+  } else if (cue.step == IntroStep::StartTitle) {
+    startTitle();
+    return;
   }
-  introTime += *deltaTime;
+  introTime += seconds;
+}
+
+void Application::drawIntro(int width, int height) {
+  const IntroCue cue = introCueAt(introTime);
+  if (cue.step == IntroStep::ShowLine) {
+    renderer.textRenderer.renderCentred(renderer.textShader, cue.line, width,
+                                        0.5f * static_cast<float>(height), textScaleFor(width),
+                                        White);
+  }
 }
 
 void Application::drawPauseNotice(int width, int height) {
   const float s = textScaleFor(width);
   const auto h = static_cast<float>(height);
-  textRenderer.renderCentred(textShader, "Paused", width, 0.78f * h, 1.2f * s, White);
+  renderer.textRenderer.renderCentred(renderer.textShader, "Paused", width, 0.78f * h, 1.2f * s,
+                                      White);
   drawSettingsList(width, height);
 }
 
@@ -168,12 +169,12 @@ void Application::drawSettingsList(int width, int height) {
                                ? "Sound muted: " + mute + " brings it back"
                                : "Up and down choose, left and right change, " + mute +
                                      " mutes, Escape goes back";
-  drawCentredList(textRenderer, textShader, SettingsLayout, hint, settingsMenu.lines(settings),
+  drawCentredList(renderer.textRenderer, renderer.textShader, SettingsLayout, hint, settingsMenu.lines(settings),
                   width, height);
 }
 
 ArrowBand Application::arrowBand(int width, int height) const {
-  if ((!gameOver && !won) || width <= 0 || height <= 0) {
+  if (race.racing() || width <= 0 || height <= 0) {
     return ArrowBand{};
   }
   // After a run its result stands in lines across the middle of the screen and the timer is
@@ -181,9 +182,10 @@ ArrowBand Application::arrowBand(int width, int height) const {
   constexpr float UnderTheLines = 0.04f;
   constexpr float NearTheFoot = -0.95f;
   float lowest = static_cast<float>(height);
-  for (const HudLine& line :
-       hudLines(gameOver, won, timeLimit, timeLeft, width, height, resultNotes())) {
-    lowest = std::min(lowest, line.y - textRenderer.depthBelowBaseline(line.text, line.scale));
+  for (const HudLine& line : hudLines(race.gameOver, race.won, race.timeLimit, race.timeLeft, width,
+                                     height, resultNotes())) {
+    lowest = std::min(lowest,
+                      line.y - renderer.textRenderer.depthBelowBaseline(line.text, line.scale));
   }
   return ArrowBand{2.0f * lowest / static_cast<float>(height) - 1.0f - UnderTheLines, NearTheFoot};
 }
@@ -195,17 +197,17 @@ void Application::drawControlsList(int width, int height) {
                                ? "Enter sets a key, Escape goes back"
                                : controlsMenu.note();
   const KeyLabel label = [this](int key) { return keyLabel(key); };
-  drawCentredList(textRenderer, textShader, ControlsLayout, hint,
+  drawCentredList(renderer.textRenderer, renderer.textShader, ControlsLayout, hint,
                   controlsMenu.lines(settings, label), width, height);
 }
 
 std::vector<std::string> Application::resultNotes() const {
   std::vector<std::string> notes;
-  if (gameOver) {
+  if (race.gameOver) {
     if (const std::optional<std::string> best = records.lossLine()) {
       notes.push_back(*best);
     }
-  } else if (won) {
+  } else if (race.won) {
     const std::string line = records.winLine(lastRunNews);
     if (!line.empty()) {
       notes.push_back(line);
@@ -216,7 +218,8 @@ std::vector<std::string> Application::resultNotes() const {
 }
 
 void Application::drawGhostGap(const HudLine& timer) {
-  const std::optional<double> gap = gapToGhost(bestRun, raceSeconds, distanceToGoal(boatPos));
+  const std::optional<double> gap =
+      gapToGhost(bestRun, race.raceSeconds, race.distanceToGoal(race.boatPos));
   if (!gap) {
     return;
   }
@@ -225,14 +228,17 @@ void Application::drawGhostGap(const HudLine& timer) {
   const glm::vec3 ahead(0.45f, 0.78f, 1.0f);
   const glm::vec3 behind(1.0f, 0.6f, 0.18f);
   const std::string text = gapText(*gap);
+  const TextRenderer& textRenderer = renderer.textRenderer;
   const float x = timer.x + textRenderer.measureText(timer.text + "  ", timer.scale);
-  textRenderer.renderText(textShader, text, x, timer.y, timer.scale,
+  textRenderer.renderText(renderer.textShader, text, x, timer.y, timer.scale,
                           text[0] == '-' ? ahead : behind);
 }
 
 void Application::drawHUD(int width, int height) {
-  for (const HudLine& line :
-       hudLines(gameOver, won, timeLimit, timeLeft, width, height, resultNotes())) {
+  const TextRenderer& textRenderer = renderer.textRenderer;
+  const std::shared_ptr<Program>& textShader = renderer.textShader;
+  for (const HudLine& line : hudLines(race.gameOver, race.won, race.timeLimit, race.timeLeft, width,
+                                     height, resultNotes())) {
     // The race timer is the line in the corner; the gap to the ghost stands beside it.
     if (line.placement == Placement::Corner && ghostSails()) {
       drawGhostGap(line);

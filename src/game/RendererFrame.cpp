@@ -1,14 +1,14 @@
-// Frame composition: the off-screen target, the order of passes in one frame, the sky box and
-// the post-processing pass to the window.
+// The renderer's frame: the off-screen target and its resolution, the order of passes in one
+// scene, the sky box and the post-processing pass to the window.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "game/Application.h"
 #include "ResourceNames.h"
-#include "game/Story.h"
+#include "game/Renderer.h"
+#include "platform/WindowManager.h"
 #include "gl/GLSL.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
@@ -20,12 +20,6 @@ namespace {
 constexpr float QuadVertices[] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, 1.0f, 0.0f,
                                   -1.0f, 1.0f,  0.0f, 1.0f, -1.0f, 0.0f, 1.0f,  1.0f, 0.0f};
 
-constexpr glm::vec3 TextWhite{1.0f, 1.0f, 1.0f};
-constexpr const char* StartPromptText = "Press 'Enter' to start.";
-constexpr const char* TitleText = "Galeskerry";
-constexpr const char* SettingsHintText = "O: sound, mouse, display and controls";
-constexpr const char* SettingsHeading = "Settings";
-constexpr const char* ControlsHeading = "Controls";
 // The projection's angle is passed as radians: a vertical field of view of about 58 degrees.
 constexpr float ProjectionAngle = 45.0f;
 constexpr float NearPlane = 0.01f;
@@ -60,7 +54,7 @@ constexpr float PausedSceneBrightness = 0.45f;
 
 }  // namespace
 
-void Application::initQuad() {
+void Renderer::initQuad() {
   glGenVertexArrays(1, &quadVAO);
   glBindVertexArray(quadVAO);
   glGenBuffers(1, &quadVBO);
@@ -73,7 +67,7 @@ void Application::initQuad() {
   glBindVertexArray(0);
 }
 
-glm::ivec2 Application::sceneSize(int width, int height) const {
+glm::ivec2 Renderer::sceneSize(int width, int height) const {
   return {std::max(1, static_cast<int>(std::lround(renderScale * static_cast<float>(width)))),
           std::max(1, static_cast<int>(std::lround(renderScale * static_cast<float>(height))))};
 }
@@ -103,7 +97,7 @@ float coarserScale(double typical, float scale) {
 
 }  // namespace
 
-void Application::adaptRenderScale(double frameSeconds) {
+void Renderer::adaptRenderScale(double frameSeconds, bool racing) {
   // Judged on the median of the frames since the last change, so one slow frame (a strike, a
   // hiccup of the machine) moves nothing; a coarser scene is chosen after a few frames, so the
   // first race does not stutter for long, a finer one only after a second of fast frames.
@@ -112,7 +106,7 @@ void Application::adaptRenderScale(double frameSeconds) {
   constexpr double SecondsBeforeFiner = 1.0;
   // Only race frames tell what the scene costs; the text screens would always call for more.
   // Each race is judged afresh, from its own frames.
-  if (gameState != Playing || paused) {
+  if (!racing) {
     recentFrameSeconds.clear();
     secondsSinceScaleChange = 0.0;
     return;
@@ -156,7 +150,7 @@ void Application::adaptRenderScale(double frameSeconds) {
   }
 }
 
-void Application::initFramebuffer() {
+void Renderer::initFramebuffer() {
   int windowWidth = 0;
   int windowHeight = 0;
   glfwGetFramebufferSize(windowManager->getHandle(), &windowWidth, &windowHeight);
@@ -212,7 +206,7 @@ void Application::initFramebuffer() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Application::uploadFrameUniforms(const glm::mat4& P, const glm::mat4& View,
+void Renderer::uploadFrameUniforms(const glm::mat4& P, const glm::mat4& View,
                                       const glm::vec3& eye, float seconds) const {
   const glm::vec3 lightPos(eye.x, LightHeight, eye.z);
   // The lit object programs share the camera and the light.
@@ -246,40 +240,12 @@ void Application::uploadFrameUniforms(const glm::mat4& P, const glm::mat4& View,
   }
 }
 
-void Application::render() {
-  int width = 0;
-  int height = 0;
-  glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
-  // A minimised window (or one with a single zero side) has no frame to draw.
-  if (width <= 0 || height <= 0) {
-    return;
-  }
+void Renderer::drawScene(int width, int height, const Race& race, const SceneContent& content) {
   // The target follows the window even when the resize event has not arrived yet.
   const glm::ivec2 scene = sceneSize(width, height);
   if (postFBO == 0 || !targetHasSize(postTexture, scene.x, scene.y)) {
     initFramebuffer();
   }
-
-  drawScene(width, height, sceneContent());
-  // Thunder rolls back to back until the run is won.
-  if (gameState == Playing && !effectsEngine->isCurrentlyPlaying(resources::Thunder) && !won) {
-    effectsEngine->play2D(resources::Thunder, false);
-    effectsEngine->setSoundVolume(ambienceVolume);
-  }
-  finishFrame(width, height);
-}
-
-SceneContent Application::sceneContent() const {
-  SceneContent content;
-  content.race = gameState == Playing;
-  if (ghostSails()) {
-    content.ghost = bestRun.poseAt(raceSeconds);
-  }
-  return content;
-}
-
-void Application::drawScene(int width, int height, const SceneContent& content) {
-  const glm::ivec2 scene = sceneSize(width, height);
   glViewport(0, 0, scene.x, scene.y);
   glBindFramebuffer(GL_FRAMEBUFFER, postFBO);
   glEnable(GL_DEPTH_TEST);
@@ -294,13 +260,15 @@ void Application::drawScene(int width, int height, const SceneContent& content) 
   Projection->perspective(ProjectionAngle, static_cast<float>(width) / static_cast<float>(height),
                           NearPlane, FarPlane);
 
+  const Camera& camera = race.camera;
   const glm::vec3 cameraPosition = camera.getEye();
   const glm::mat4 View = camera.getView();
-  camera.extractFrustumPlanes(Projection->topMatrix(), View);
+  frustum = extractFrustumPlanes(Projection->topMatrix(), View);
+  frameEye = cameraPosition;
 
   const glm::mat4& P = Projection->topMatrix();
-  uploadFrameUniforms(P, View, cameraPosition, static_cast<float>(worldClock.seconds()));
-  const StormLight storm = stormLight(cameraPosition);
+  uploadFrameUniforms(P, View, cameraPosition, static_cast<float>(race.worldClock.seconds()));
+  const StormLight storm = stormLight(race, cameraPosition, content.softerLightning);
   uploadStormLight(storm);
 
   glStencilMask(0x00);
@@ -313,14 +281,14 @@ void Application::drawScene(int width, int height, const SceneContent& content) 
     // Everything the normal pass draws marks its pixels with stencil 1.
     glStencilFunc(GL_ALWAYS, ObjectStencilBit | PlayerBoatStencilBit, 0xFF);
     glStencilMask(0xFF);
-    drawBoat(Model, Pass::Lit);
+    drawBoat(race, Model, Pass::Lit);
     glStencilFunc(GL_ALWAYS, ObjectStencilBit, 0xFF);
-    const float arrowAngle =
-        std::atan2(lighthousePos.x - cameraPosition.x, lighthousePos.z - cameraPosition.z);
-    drawArrow(Model, View, Projection, arrowAngle, Pass::Lit);
-    drawLighthouse(lighthouseCell.x, lighthouseCell.z, Model, Pass::Lit);
-    drawTentacles(Model, true, Pass::Lit);
-    drawRocks(Model, true, Pass::Lit);
+    const glm::vec3& goal = race.lighthousePos;
+    const float arrowAngle = std::atan2(goal.x - cameraPosition.x, goal.z - cameraPosition.z);
+    drawArrow(race, Model, View, Projection, arrowAngle, Pass::Lit, content.arrowBand);
+    drawLighthouse(race.lighthouseCell.x, race.lighthouseCell.z, Model, Pass::Lit);
+    drawTentacles(race, Model, true, Pass::Lit, content.showBoxes);
+    drawRocks(race, Model, true, Pass::Lit, content.showBoxes);
     glStencilMask(0x00);
     // Handing what is drawn so far to the renderer lets a software rasteriser's worker threads
     // fill its pixels while this thread goes on with the next passes' vertices, instead of
@@ -336,13 +304,13 @@ void Application::drawScene(int width, int height, const SceneContent& content) 
 
     // The sky after the opaque scene: the depth test spares its shading wherever the sea and
     // the objects already stand, which is most of the lower half of the picture.
-    drawSkybox(Model, View, Projection);
+    drawSkybox(Model, View, Projection, race);
     glEnable(GL_BLEND);
 
     // The bolts add their light over whatever lies behind them, sky or sea.
-    lightning1.draw(P, View);
-    if (lightning1.getLifetime() <= 0.0f) {
-      lightning2.draw(P, View);
+    lightning1.draw(race.lightning1, P, View);
+    if (race.lightning1.getLifetime() <= 0.0f) {
+      lightning2.draw(race.lightning2, P, View);
     }
 
     // The ghost over the finished opaque scene, under the player's boat; rain and rims may
@@ -356,14 +324,14 @@ void Application::drawScene(int width, int height, const SceneContent& content) 
 
     // The rain falls after the sky, which would paint over it, and under the same stencil as
     // the rims, so it never crosses the boat or an obstacle.
-    drawRain(P, View, storm);
+    drawRain(P, View, storm, race);
 
-    lightning1.draw(P, View);
-    drawArrow(Model, View, Projection, arrowAngle, Pass::Outline);
-    drawBoat(Model, Pass::Outline);
-    drawLighthouse(lighthouseCell.x, lighthouseCell.z, Model, Pass::Outline);
-    drawTentacles(Model, true, Pass::Outline);
-    drawRocks(Model, true, Pass::Outline);
+    lightning1.draw(race.lightning1, P, View);
+    drawArrow(race, Model, View, Projection, arrowAngle, Pass::Outline);
+    drawBoat(race, Model, Pass::Outline);
+    drawLighthouse(race.lighthouseCell.x, race.lighthouseCell.z, Model, Pass::Outline);
+    drawTentacles(race, Model, true, Pass::Outline);
+    drawRocks(race, Model, true, Pass::Outline);
 
     glStencilMask(0xFF);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
@@ -373,90 +341,8 @@ void Application::drawScene(int width, int height, const SceneContent& content) 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Application::finishFrame(int width, int height) {
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  // The post-processing quad covers every pixel of the window; a clear underneath would only
-  // make the rasteriser write the whole window twice. Without that program the window is at
-  // least a known white.
-  if (!usable(postProcessShader)) {
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  drawPostProcess(postTexture, glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-  drawScreenText(width, height);
-}
-
-void Application::warmUpDrawing() {
-  int width = 0;
-  int height = 0;
-  glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
-  if (width <= 0 || height <= 0 || postFBO == 0) {
-    return;
-  }
-  // A software rasteriser builds the code for each program and state the first time they are
-  // used, which costs a race a few frames of well over 100 ms. Every race draw is therefore
-  // made once here, at loading, with both bolts alight in turn: the first, then the second
-  // after the first has faded, and a ghost beside the boat, so its program is built too.
-  // Nothing of it is shown; the first real frame draws over it.
-  const glm::vec3 ahead = camera.getEye() + 100.0f * camera.getViewDir();
-  const glm::vec3 top(ahead.x, 100.0f, ahead.z);
-  const glm::vec3 foot(ahead.x, 0.0f, ahead.z);
-  lightning1.strike(top, foot, camera.getEye());
-  lightning2.strike(top, foot, camera.getEye());
-  const SceneContent race{true, boatPose()};
-  // Long enough to fade any bolt out entirely.
-  constexpr float FadedOut = 10.0f;
-  for (int frame = 0; frame < 2; ++frame) {
-    // The second frame, its programs already built, costs what a race frame at the start line
-    // costs; its working time sets the first race's scale.
-    const double frameStart = glfwGetTime();
-    drawShadowCasters();
-    drawScene(width, height, race);
-    finishFrame(width, height);
-    glFinish();
-    warmUpFrameSeconds = glfwGetTime() - frameStart;
-    lightning1.update(FadedOut);
-  }
-  lightning2.update(FadedOut);
-  glFinish();
-}
-
-void Application::drawScreenText(int width, int height) {
-  // Drawn over the finished frame, text keeps the window's sharpness at any scene resolution,
-  // and the film grain and vignette leave it alone.
-  const float textScale = textScaleFor(width);
-  const auto drawCentred = [&](const char* text, float scale, float y) {
-    textRenderer.renderCentred(textShader, text, width, y, scale, TextWhite);
-  };
-  const float fullHeight = static_cast<float>(height);
-  // The window's own stencil holds nothing the text should be kept out of.
-  glDisable(GL_STENCIL_TEST);
-  if (gameState == StartPrompt) {
-    drawCentred(StartPromptText, textScale, 0.5f * fullHeight);
-  } else if (gameState == Intro) {
-    intro(width, height);
-  } else if (gameState == Title && settingsOpenOnTitle) {
-    drawCentred(controlsOpen ? ControlsHeading : SettingsHeading, textScale, 0.78f * fullHeight);
-    drawSettingsList(width, height);
-  } else if (gameState == Title) {
-    drawCentred(TitleText, 1.5f * textScale, 0.5f * fullHeight);
-    drawCentred(StartPromptText, 0.8f * textScale, 0.2f * fullHeight);
-    drawCentred(SettingsHintText, 0.45f * textScale, 0.1f * fullHeight);
-    // The course under the title, for a player to note or share.
-    drawCentred(titleCourseText(course, dailyCourse, records.best()).c_str(), 0.6f * textScale,
-                0.38f * fullHeight);
-  } else if (gameState == Playing) {
-    drawHUD(width, height);
-    if (paused) {
-      drawPauseNotice(width, height);
-    }
-  }
-  glEnable(GL_STENCIL_TEST);
-}
-
-void Application::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
-                             std::shared_ptr<MatrixStack> Projection) {
+void Renderer::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
+                          std::shared_ptr<MatrixStack> Projection, const Race& race) {
   if (!cubeShape || !usable(cubeShader)) {
     return;
   }
@@ -471,7 +357,7 @@ void Application::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4
   Model->pushMatrix();
   Model->loadIdentity();
   // The sky travels with the boat, so its faces never come closer.
-  Model->translate(boatPos);
+  Model->translate(race.boatPos);
   Model->scale(glm::vec3(SkyBoxScale));
   setModel(cubeShader, Model);
   cubeShape->draw(cubeShader, false);
@@ -482,7 +368,21 @@ void Application::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4
   cubeShader->unbind();
 }
 
-void Application::drawPostProcess(GLuint texture, const glm::vec2& resolution) {
+void Renderer::drawPostProcessToWindow(int width, int height, bool dimmed) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  // The post-processing quad covers every pixel of the window; a clear underneath would only
+  // make the rasteriser write the whole window twice. Without that program the window is at
+  // least a known white.
+  if (!usable(postProcessShader)) {
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  drawPostProcess(postTexture, glm::vec2(static_cast<float>(width), static_cast<float>(height)),
+                  dimmed);
+}
+
+void Renderer::drawPostProcess(GLuint texture, const glm::vec2& resolution, bool dimmed) {
   if (!usable(postProcessShader)) {
     return;
   }
@@ -503,7 +403,7 @@ void Application::drawPostProcess(GLuint texture, const glm::vec2& resolution) {
   glUniform2fv(postProcessShader->getUniform("iResolution"), 1, glm::value_ptr(resolution));
   glUniform1f(postProcessShader->getUniform("iTime"), filmGrainSeconds());
   glUniform1f(postProcessShader->getUniform("sceneBrightness"),
-              paused ? PausedSceneBrightness : 1.0f);
+              dimmed ? PausedSceneBrightness : 1.0f);
   glBindVertexArray(quadVAO);
   glEnableVertexAttribArray(0);
   glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -519,4 +419,8 @@ void Application::drawPostProcess(GLuint texture, const glm::vec2& resolution) {
   if (stencilWasOn) {
     glEnable(GL_STENCIL_TEST);
   }
+}
+
+bool Renderer::sphereOutsideView(const glm::vec3& centre, float radius) const {
+  return sphereOutsideFrustum(frustum, centre, radius);
 }

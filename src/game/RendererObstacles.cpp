@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Application.h"
+#include "game/Renderer.h"
 #include "gl/MatrixStack.h"
 #include "gl/ObjLoader.h"
 #include "gl/Program.h"
@@ -31,14 +31,14 @@ constexpr StandIn TentacleDistant{0.6f, 160.0f};
 
 // The view test on the sphere around a box; every obstacle's box encloses it as drawn, so an
 // obstacle is never skipped while any of it could be seen.
-bool boxOutsideView(const Camera& camera, const AABB& box) {
+bool boxOutsideView(const Renderer& renderer, const AABB& box) {
   const glm::vec3 centre = 0.5f * (box.min + box.max);
-  return camera.sphereOutsideFrustum(centre, 0.5f * glm::length(box.max - box.min));
+  return renderer.sphereOutsideView(centre, 0.5f * glm::length(box.max - box.min));
 }
 
 // The unit cube stretched over the box, in lines, with the box material on the simple program,
 // which must be bound.
-void drawBoxFrame(const Application& app, const std::shared_ptr<MatrixStack>& Model,
+void drawBoxFrame(const Renderer& app, const std::shared_ptr<MatrixStack>& Model,
                   const AABB& box) {
   if (app.cubeShape == nullptr) {
     return;
@@ -91,13 +91,13 @@ DetailLevels shadowLevels(const std::shared_ptr<Shape>& near, const std::shared_
 // most of them; each with the mesh its distance calls for.
 template <typename Obstacle>
 std::vector<InView<Obstacle>> nearestFirst(const std::vector<Obstacle>& obstacles,
-                                           const Camera& camera, bool cull,
-                                           const DetailLevels& levels) {
+                                           const Renderer& renderer, const glm::vec3& eyeAt,
+                                           bool cull, const DetailLevels& levels) {
   std::vector<std::pair<float, const Obstacle*>> byDistance;
   byDistance.reserve(obstacles.size());
-  const glm::vec2 eye(camera.getEye().x, camera.getEye().z);
+  const glm::vec2 eye(eyeAt.x, eyeAt.z);
   for (const Obstacle& obstacle : obstacles) {
-    if (!cull || !boxOutsideView(camera, *obstacle.aabb)) {
+    if (!cull || !boxOutsideView(renderer, obstacle.aabb)) {
       const glm::vec2 offset = obstacle.position - eye;
       byDistance.emplace_back(glm::dot(offset, offset), &obstacle);
     }
@@ -113,24 +113,27 @@ std::vector<InView<Obstacle>> nearestFirst(const std::vector<Obstacle>& obstacle
 }
 
 // How one pass draws a kind of obstacle: the frame's model stack, whether to skip those out of
-// view, the pass, its program (bound by the caller unless drawing shadows) and the material to
-// restore after a box frame, if the pass sets one.
+// view, the eye they are sorted from, the pass, its program (bound by the caller unless drawing
+// shadows), the material to restore after a box frame, if the pass sets one, and whether the lit
+// pass draws the boxes.
 struct ObstaclePass {
   const std::shared_ptr<MatrixStack>& Model;
   bool cull;
+  glm::vec3 eye;
   Pass mode;
   const std::shared_ptr<Program>& prog;
   int material;
+  bool boxes;
 };
 
 // The loop the rock and tentacle draws share: every obstacle in view, nearest first, with the
 // mesh its distance calls for, placed by place(model stack, obstacle) and drawn in the pass;
 // in the lit pass, its box as a wire frame while the player asks for boxes.
 template <typename Obstacle, typename Place>
-void drawEachInView(Application& app, const std::vector<Obstacle>& obstacles,
+void drawEachInView(Renderer& app, const std::vector<Obstacle>& obstacles,
                     const DetailLevels& levels, const ObstaclePass& pass, Place place) {
-  const bool boxes = pass.mode == Pass::Lit && app.showBoxes && usable(app.simpleShader);
-  for (const auto& [obstacle, mesh] : nearestFirst(obstacles, app.camera, pass.cull, levels)) {
+  const bool boxes = pass.mode == Pass::Lit && pass.boxes && usable(app.simpleShader);
+  for (const auto& [obstacle, mesh] : nearestFirst(obstacles, app, pass.eye, pass.cull, levels)) {
     pass.Model->pushMatrix();
     pass.Model->loadIdentity();
     place(*pass.Model, *obstacle);
@@ -143,7 +146,7 @@ void drawEachInView(Application& app, const std::vector<Obstacle>& obstacles,
     pass.Model->popMatrix();
     if (boxes) {
       app.simpleShader->bind();
-      drawBoxFrame(app, pass.Model, *obstacle->aabb);
+      drawBoxFrame(app, pass.Model, obstacle->aabb);
       pass.prog->bind();
       if (pass.material != NoMaterial) {
         app.setMaterial(pass.material, pass.prog);
@@ -173,7 +176,7 @@ std::shared_ptr<Shape> loadFarShape(const std::string& path, float cellSize) {
 
 }  // namespace
 
-void Application::initFarShapes(const std::string& resourceDir) {
+void Renderer::initFarShapes(const std::string& resourceDir) {
   const std::string rock = resourceDir + resources::RockModel;
   const std::string tentacle = resourceDir + resources::TentacleModel;
   rockFarShape = loadFarShape(rock, RockFar.cellSize);
@@ -182,7 +185,8 @@ void Application::initFarShapes(const std::string& resourceDir) {
   tentacleDistantShape = loadFarShape(tentacle, TentacleDistant.cellSize);
 }
 
-void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, Pass mode) {
+void Renderer::drawTentacles(const Race& race, std::shared_ptr<MatrixStack> Model, bool cull,
+                             Pass mode, bool boxes) {
   const std::shared_ptr<Program>& prog = mode == Pass::Outline ? outlineShader : simpleShader;
   if (tentacleShape == nullptr || Model == nullptr || (mode != Pass::Shadow && !usable(prog))) {
     return;
@@ -201,8 +205,9 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
                          standInDistance(TentacleFar.fromDistance, renderScale),
                          tentacleDistantShape,
                          standInDistance(TentacleDistant.fromDistance, renderScale)};
-  const double now = worldClock.seconds();
-  drawEachInView(*this, *dummyManager.getDummies(), levels, {Model, cull, mode, prog, material},
+  const double now = race.worldClock.seconds();
+  drawEachInView(*this, race.dummyManager.getDummies(), levels,
+                 {Model, cull, race.camera.getEye(), mode, prog, material, boxes},
                  [now](MatrixStack& M, const Dummy& d) {
                    const TentaclePose pose = tentaclePose(d.phase, now);
                    M.translate(glm::vec3(d.position.x, pose.lift, d.position.y));
@@ -214,7 +219,8 @@ void Application::drawTentacles(std::shared_ptr<MatrixStack> Model, bool cull, P
   }
 }
 
-void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass mode) {
+void Renderer::drawRocks(const Race& race, std::shared_ptr<MatrixStack> Model, bool cull, Pass mode,
+                         bool boxes) {
   const std::shared_ptr<Program>& prog = mode == Pass::Outline ? outlineShader : texShader;
   if (rockShape == nullptr || Model == nullptr || (mode != Pass::Shadow && !usable(prog))) {
     return;
@@ -231,7 +237,8 @@ void Application::drawRocks(std::shared_ptr<MatrixStack> Model, bool cull, Pass 
           ? shadowLevels(rockShape, rockFarShape, rockDistantShape, RockDistant)
           : DetailLevels{rockShape, rockFarShape, standInDistance(RockFar.fromDistance, renderScale),
                          rockDistantShape, standInDistance(RockDistant.fromDistance, renderScale)};
-  drawEachInView(*this, *rockManager.getRocks(), levels, {Model, cull, mode, prog, NoMaterial},
+  drawEachInView(*this, race.rockManager.getRocks(), levels,
+                 {Model, cull, race.camera.getEye(), mode, prog, NoMaterial, boxes},
                  [](MatrixStack& M, const Rock& rock) {
                    M.translate(glm::vec3(rock.position.x, 0.0f, rock.position.y));
                    M.rotate(rock.rotation, UpAxis);

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "game/Application.h"
+#include "game/Renderer.h"
 #include "game/ArrowPlacement.h"
 #include "gl/GLSL.h"
 #include "gl/MatrixStack.h"
@@ -71,37 +71,20 @@ constexpr double ArrowFarthestDepth = 0.5;
 constexpr int LighthouseMaterial = 2;
 // The view test on the sphere around a shape placed by M; a shape whose bounds were never
 // measured is always drawn.
-bool shapeOutsideView(const Camera& camera, const glm::mat4& M, const Shape& shape) {
+bool shapeOutsideView(const Renderer& renderer, const glm::mat4& M, const Shape& shape) {
   glm::vec3 centre(0.0f);
   float radius = 0.0f;
-  return shape.placedBounds(M, centre, radius) && camera.sphereOutsideFrustum(centre, radius);
+  return shape.placedBounds(M, centre, radius) && renderer.sphereOutsideView(centre, radius);
 }
 
 }  // namespace
 
-glm::mat4 boatRotation(float tiltX, float tiltZ, float angleDegrees) {
-  glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), glm::radians(tiltX), glm::vec3(1, 0, 0));
-  rotation = glm::rotate(rotation, glm::radians(tiltZ), glm::vec3(0, 0, 1));
-  return glm::rotate(rotation, glm::radians(angleDegrees), glm::vec3(0, 1, 0));
+glm::mat4 boatModel(const Race& race) {
+  const glm::mat4 placed = glm::translate(glm::mat4(1.0f), race.boatPos);
+  return glm::scale(placed, glm::vec3(BoatModelScale)) * race.boatRotationNow();
 }
 
-glm::mat4 Application::boatRotationNow() const {
-  // The hull leans with the sea's slope under it.
-  const SwellSample sea = sampleSwellAround(boatPos, worldClock.seconds());
-  return boatRotation(sea.leanAboutX(), sea.leanAboutZ(), boatAngle);
-}
-
-glm::mat4 Application::boatModel() const {
-  const glm::mat4 placed = glm::translate(glm::mat4(1.0f), boatPos);
-  return glm::scale(placed, glm::vec3(BoatModelScale)) * boatRotationNow();
-}
-
-BoatPose Application::boatPose() const {
-  const glm::mat4 rotation = boatRotationNow();
-  return {boatPos, glm::vec3(rotation[2]), glm::vec3(rotation[1])};
-}
-
-void Application::setMaterial(int i, const std::shared_ptr<Program>& prog) const {
+void Renderer::setMaterial(int i, const std::shared_ptr<Program>& prog) const {
   if (i < 0 || i >= static_cast<int>(Materials.size())) {
     return;
   }
@@ -112,12 +95,12 @@ void Application::setMaterial(int i, const std::shared_ptr<Program>& prog) const
   glUniform1f(prog->getUniform("shine"), m.shine);
 }
 
-void Application::setModel(const std::shared_ptr<Program>& p,
+void Renderer::setModel(const std::shared_ptr<Program>& p,
                            const std::shared_ptr<MatrixStack>& M) const {
   GL_WRAP(glUniformMatrix4fv(p->getUniform("M"), 1, GL_FALSE, glm::value_ptr(M->topMatrix())));
 }
 
-void Application::drawBoat(std::shared_ptr<MatrixStack> Model, Pass pass) {
+void Renderer::drawBoat(const Race& race, std::shared_ptr<MatrixStack> Model, Pass pass) {
   const bool depth = pass == Pass::Shadow;
   const bool outline = pass == Pass::Outline;
   const std::shared_ptr<Program>& prog = outline ? outlineShader : simpleShader;
@@ -126,7 +109,7 @@ void Application::drawBoat(std::shared_ptr<MatrixStack> Model, Pass pass) {
   }
   glDisable(GL_CULL_FACE);
   Model->pushMatrix();
-  Model->multMatrix(boatModel());
+  Model->multMatrix(boatModel(race));
   if (depth && boatShadowShape) {
     shadowMap.drawShape(Model->topMatrix(), boatShadowShape);
   } else if (depth) {
@@ -148,8 +131,9 @@ void Application::drawBoat(std::shared_ptr<MatrixStack> Model, Pass pass) {
   glEnable(GL_CULL_FACE);
 }
 
-void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
-                            std::shared_ptr<MatrixStack> Projection, float angle, Pass pass) {
+void Renderer::drawArrow(const Race& race, std::shared_ptr<MatrixStack> Model,
+                         const glm::mat4& View, std::shared_ptr<MatrixStack> Projection,
+                         float angle, Pass pass, const ArrowBand& band) {
   const bool outline = pass == Pass::Outline;
   const std::shared_ptr<Program>& prog = outline ? outlineShader : arrowShader;
   if (pass == Pass::Shadow || !arrowShape || !usable(prog)) {
@@ -162,13 +146,8 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
     setMaterial(ArrowMaterial, prog);
   }
   if (!outline) {
-    int width = 0;
-    int height = 0;
-    if (windowManager != nullptr) {
-      glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
-    }
-    arrowModel = placeArrow(Projection->topMatrix(), View, boatModel(), angle, arrowShape->min,
-                            arrowShape->max, arrowBand(width, height))
+    arrowModel = placeArrow(Projection->topMatrix(), View, boatModel(race), angle,
+                            arrowShape->min, arrowShape->max, band)
                      .model;
   }
   Model->pushMatrix();
@@ -182,7 +161,7 @@ void Application::drawArrow(std::shared_ptr<MatrixStack> Model, const glm::mat4&
   prog->unbind();
 }
 
-void Application::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View) {
+void Renderer::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View) {
   if (boatParts.empty() || !usable(ghostShader)) {
     return;
   }
@@ -207,7 +186,7 @@ void Application::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const gl
   glUniformMatrix4fv(ghostShader->getUniform("M"), 1, GL_FALSE, glm::value_ptr(M));
   // A ghost behind the camera, or beside the view, costs nothing.
   for (const std::shared_ptr<Shape>& part : boatParts) {
-    if (!shapeOutsideView(camera, M, *part)) {
+    if (!shapeOutsideView(*this, M, *part)) {
       part->draw(ghostShader, false);
     }
   }
@@ -218,7 +197,7 @@ void Application::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const gl
   glDepthMask(GL_TRUE);
 }
 
-void Application::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass) {
+void Renderer::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass) {
   const bool depth = pass == Pass::Shadow;
   const bool outline = pass == Pass::Outline;
   const glm::vec3 place = lighthouseWorldPosition(glm::vec3(x, 0.0f, z));
@@ -241,7 +220,7 @@ void Application::drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> 
   if (depth) {
     shadowMap.drawShape(Model->topMatrix(),
                         lighthouseShadowShape ? lighthouseShadowShape : lighthouseShape);
-  } else if (!shapeOutsideView(camera, Model->topMatrix(), *lighthouseShape)) {
+  } else if (!shapeOutsideView(*this, Model->topMatrix(), *lighthouseShape)) {
     setModel(prog, Model);
     lighthouseShape->draw(prog, false);
   }

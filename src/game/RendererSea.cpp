@@ -1,10 +1,11 @@
 // The sea: the shadow pass from the light and the animated water surface.
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "game/Application.h"
+#include "game/Renderer.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
 #include "gl/Shape.h"
+#include "platform/WindowManager.h"
 #include "world/FarMesh.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr float SeaScale = 300.0f;
 constexpr int WaterMaterial = 9;
 }  // namespace
 
-void Application::initShadowMap() {
+void Renderer::initShadowMap() {
   int width = 0;
   int height = 0;
   glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
@@ -21,14 +22,7 @@ void Application::initShadowMap() {
   shadowMap.initShader();
 }
 
-void Application::renderDepthPass() {
-  // Only the race draws a scene that reads the map; the text screens would pay for it unseen.
-  if (gameState == Playing) {
-    drawShadowCasters();
-  }
-}
-
-void Application::drawShadowCasters() {
+void Renderer::drawShadowCasters(const Race& race) {
   auto Model = std::make_shared<MatrixStack>();
   int width = 0;
   int height = 0;
@@ -40,19 +34,20 @@ void Application::drawShadowCasters() {
   // The map keeps the size of the last real resize, which is the size to draw at.
   glViewport(0, 0, shadowMap.getWidth(), shadowMap.getHeight());
 
+  const Camera& camera = race.camera;
   const glm::vec3 lightTarget = camera.lookAtPoint;
   const glm::vec3 lightPos = camera.eye + 3.0f * camera.up - glm::vec3(8.0f, 0.0f, 0.0f);
   shadowMap.beginPass(lightPos, lightTarget);
   if (shadowMap.canDrawCasters()) {
-    drawBoat(Model, Pass::Shadow);
-    drawLighthouse(lighthouseCell.x, lighthouseCell.z, Model, Pass::Shadow);
-    drawTentacles(Model, true, Pass::Shadow);
-    drawRocks(Model, true, Pass::Shadow);
+    drawBoat(race, Model, Pass::Shadow);
+    drawLighthouse(race.lighthouseCell.x, race.lighthouseCell.z, Model, Pass::Shadow);
+    drawTentacles(race, Model, true, Pass::Shadow);
+    drawRocks(race, Model, true, Pass::Shadow);
   }
   shadowMap.endPass();
 }
 
-void Application::drawWater(std::shared_ptr<MatrixStack> Model) {
+void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
   if (!waterShape || !waveShader || !waveShader->isLinked()) {
     return;
   }
@@ -66,8 +61,8 @@ void Application::drawWater(std::shared_ptr<MatrixStack> Model) {
   // tile's box is widened by the most the swell lifts or lowers the plane. The coarse tiles stand
   // in nearer when the scene is drawn smaller, as the obstacles' coarse meshes do.
   waterShape->drawRanges(seaCulling
-                             ? seaTiles.visibleRanges(camera.planes, Model->topMatrix(),
-                                                      swell::Amplitude, camera.getEye(),
+                             ? seaTiles.visibleRanges(frustum, Model->topMatrix(),
+                                                      swell::Amplitude, frameEye,
                                                       standInDistance(seaFineDistance, renderScale))
                              : seaTiles.allRanges());
   Model->popMatrix();

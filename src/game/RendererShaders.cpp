@@ -1,11 +1,11 @@
-// The catalogue of the application's shader programs: which files each is built from and which
+// The catalogue of the renderer's shader programs: which files each is built from and which
 // uniforms and attributes its drawing code asks for, in registration order. The lit programs
 // also take the lightning's flash (and the sea the wind) after their usual names.
 #include <initializer_list>
 #include <memory>
 #include <string>
 
-#include "game/Application.h"
+#include "game/Renderer.h"
 #include "ResourceNames.h"
 #include "gl/GLSL.h"
 #include "gl/Program.h"
@@ -42,7 +42,7 @@ std::shared_ptr<Program> buildProgram(const std::string& resourceDir, const char
 
 }  // namespace
 
-void Application::initShaders(const std::string& resourceDir) {
+void Renderer::initShaders(const std::string& resourceDir) {
   namespace files = resources::shaders;
   checkVersion();
   glClearColor(0.12f, 0.34f, 0.56f, 1.0f);

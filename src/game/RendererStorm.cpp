@@ -4,55 +4,28 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "game/Application.h"
+#include "game/Renderer.h"
 #include "gl/Program.h"
 
-namespace {
-
-// The bow stands this far ahead of the boat's centre along its heading.
-constexpr float BowReach = 1.4f;
-// Spray flies where the bow drives up the face of a swell: the rate at which sailing on lifts
-// the bow, the boat's speed times the sea's slope along its heading, in units a second. Below
-// the first rate the hull rides over the water; at the second the bow throws its full spray.
-constexpr float SprayClimbStart = 0.25f;
-constexpr float SprayClimbFull = 0.9f;
-// The slope is taken over this stretch of sea centred on the bow, about the hull's entry.
-constexpr float SpraySlopeBase = 1.0f;
-
-glm::vec3 bowOf(const glm::vec3& boatPos, const glm::vec3& boatDir) {
-  return boatPos + BowReach * boatDir;
-}
-
-}  // namespace
-
-StormLight Application::stormLight(const glm::vec3& eye) const {
+StormLight Renderer::stormLight(const Race& race, const glm::vec3& eye, bool softer) const {
   // The second bolt of a pair shows, and flashes, only once the first has faded, 1.43 s after
   // the strike; the next pair strikes 0.77 s later. The second bolt strikes once, without the
   // second stroke, so that no second of the storm holds more than three flashes: its own, the
   // next pair's first and that one's second stroke.
   // Softer lightning lights the scene once a pair, gently, with the first bolt: the second
   // still shows but adds no light, so the light changes once every two seconds.
-  const bool firstShown = lightning1.getLifetime() > 0.0f;
-  const Lightning& shown = firstShown ? lightning1 : lightning2;
-  const Lightning& lighting = settings.softerLightning ? lightning1 : shown;
+  const Bolt& first = race.lightning1;
+  const bool firstShown = first.getLifetime() > 0.0f;
+  const Bolt& shown = firstShown ? first : race.lightning2;
+  const Bolt& lighting = softer ? first : shown;
   const glm::vec3 towardsBolt = lighting.getCentre() - eye;
   const float distance = glm::length(towardsBolt);
   const glm::vec3 direction =
       distance > 0.0f ? towardsBolt / distance : glm::vec3(0.0f, 1.0f, 0.0f);
-  return {settings.softerLightning ? lightning1.softFlash() : shown.flash(firstShown), direction};
+  return {softer ? first.softFlash() : shown.flash(firstShown), direction};
 }
 
-float Application::bowSpray() const {
-  const glm::vec3 bow = bowOf(boatPos, boatDir);
-  const glm::vec3 halfBase = 0.5f * SpraySlopeBase * boatDir;
-  const double seconds = worldClock.seconds();
-  const float slope =
-      (waveHeight(bow + halfBase, seconds) - waveHeight(bow - halfBase, seconds)) / SpraySlopeBase;
-  const float climb = std::max(boatSpeed, 0.0f) * slope;
-  return std::clamp((climb - SprayClimbStart) / (SprayClimbFull - SprayClimbStart), 0.0f, 1.0f);
-}
-
-void Application::uploadStormLight(const StormLight& light) {
+void Renderer::uploadStormLight(const StormLight& light) {
   for (const auto& program : {simpleShader, waveShader, cubeShader, texShader}) {
     if (!usable(program)) {
       continue;
@@ -67,14 +40,15 @@ void Application::uploadStormLight(const StormLight& light) {
   }
 }
 
-void Application::drawRain(const glm::mat4& P, const glm::mat4& View, const StormLight& light) {
+void Renderer::drawRain(const glm::mat4& P, const glm::mat4& View, const StormLight& light,
+                        const Race& race) {
   RainFrame frame;
   frame.projection = P;
   frame.view = View;
-  frame.eye = camera.getEye();
-  frame.time = static_cast<float>(worldClock.seconds());
+  frame.eye = race.camera.getEye();
+  frame.time = static_cast<float>(race.worldClock.seconds());
   frame.flash = light.flash;
-  frame.bow = bowOf(boatPos, boatDir);
-  frame.spray = bowSpray();
+  frame.bow = race.bowPosition();
+  frame.spray = race.bowSpray();
   rain.draw(frame);
 }

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
-#include "game/Application.h"
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
 #include "platform/FrameTiming.h"
 
-FrameLoop::FrameLoop(Application& game, GLFWwindow* gameWindow, Options loopOptions)
+FrameLoop::FrameLoop(FrameSteps& game, GLFWwindow* gameWindow, Options loopOptions)
     : application(game),
       window(gameWindow),
       options(loopOptions),
@@ -73,5 +75,4 @@ void FrameLoop::advance(float simulatedSeconds) {
     application.pollGamepad();
   }
   application.update(simulatedSeconds);
-  *deltaTime = static_cast<double>(simulatedSeconds);
 }

@@ -8,8 +8,23 @@
 
 #include <optional>
 
-class Application;
 struct GLFWwindow;
+
+// What a frame asks of the game, in the order the loop asks it: the shadow pass and the scene
+// (the frame finished before the swap), the gamepad after the window's events, the simulation of
+// the frame's seconds, and the scene's resolution judged on the frame's working time.
+class FrameSteps {
+ public:
+  virtual void renderDepthPass() = 0;
+  virtual void render() = 0;
+  virtual void pollGamepad() = 0;
+  virtual void update(float dt) = 0;
+  virtual void adaptRenderScale(double frameSeconds) = 0;
+
+ protected:
+  // The game is never deleted through the frame's steps.
+  ~FrameSteps() = default;
+};
 
 // What one frame took, in seconds.
 struct FrameTimes {
@@ -32,7 +47,7 @@ class FrameLoop {
     bool pollGamepad = true;
   };
 
-  FrameLoop(Application& game, GLFWwindow* window, Options options);
+  FrameLoop(FrameSteps& game, GLFWwindow* window, Options options);
 
   // A whole frame that simulates the time it took.
   FrameTimes runFrame();
@@ -50,7 +65,7 @@ class FrameLoop {
   // Events, gamepad, then the simulation.
   void advance(float simulatedSeconds);
 
-  Application& application;
+  FrameSteps& application;
   GLFWwindow* window;
   Options options;
   double lastTime;

@@ -1,9 +1,7 @@
-// The frame loop's shared clock and its frames-per-second line.
+// The frame loop's frames-per-second line.
 #include "platform/FrameTiming.h"
 
 #include <cstdio>
-
-const std::shared_ptr<double> deltaTime = std::make_shared<double>(0.0);
 
 std::string frameStatsLine(int frameCount) {
   const float frameTimeMs =

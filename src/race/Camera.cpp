@@ -1,5 +1,4 @@
-// The chase camera: its lag behind the boat, its roll and pitch on the swell, mouse look and
-// the view volume the obstacle draws cull against.
+// The chase camera: its lag behind the boat, its roll and pitch on the swell, and mouse look.
 #include "race/Camera.h"
 
 #include <cmath>
@@ -64,11 +63,3 @@ void Camera::updateViewDir() { viewDir = glm::normalize(lookAtPoint - eye); }
 void Camera::updateRight() { right = glm::cross(viewDir, up); }
 
 void Camera::updateView() { view = glm::lookAt(eye, lookAtPoint, up); }
-
-void Camera::extractFrustumPlanes(const glm::mat4& P, const glm::mat4& V) {
-  planes = ::extractFrustumPlanes(P, V);
-}
-
-bool Camera::sphereOutsideFrustum(const glm::vec3& center, float radius) const {
-  return ::sphereOutsideFrustum(planes, center, radius);
-}

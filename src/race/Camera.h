@@ -1,16 +1,14 @@
 #pragma once
 
-// The chase camera that trails the boat and the view volume it sees.
-
-#include <array>
+// The chase camera that trails the boat.
 
 #include <glm/glm.hpp>
 
 #include "world/Swell.h"
-#include "render/Frustum.h"
 
 // The chase camera: trails the boat with lag, rolls and pitches with the swell under it, and
-// turns with mouse look.
+// turns with mouse look. Mouse look only turns the view: the eye, which the race reads, goes
+// where the boat takes it.
 class Camera {
  public:
   Camera() { reset(); }
@@ -23,9 +21,6 @@ class Camera {
   void updateViewDir();
   void updateRight();
   void updateView();
-  // Refreshes planes from the frame's projection and view; the obstacle draws cull against them.
-  void extractFrustumPlanes(const glm::mat4& P, const glm::mat4& V);
-  bool sphereOutsideFrustum(const glm::vec3& center, float radius) const;
 
   const glm::vec3& getEye() const { return eye; }
   const glm::vec3& getLookAtPoint() const { return lookAtPoint; }
@@ -41,5 +36,4 @@ class Camera {
   float yaw = 0.0f;
   float pitch = 0.0f;
   glm::mat4 view{1.0f};
-  FrustumPlanes planes{};
 };

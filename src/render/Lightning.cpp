@@ -1,8 +1,7 @@
-// Uploading a bolt's lines, fading it out and drawing its glow.
+// Uploading a bolt's lines and drawing its glow.
 #include "render/Lightning.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -11,41 +10,9 @@
 
 namespace {
 
-constexpr float FadeRate = 0.7f;
-// The flash falls to 1/e in this many seconds ...
-constexpr float FlashFade = 0.1f;
-// ... and the channel strikes again, more weakly, this long after the first stroke.
-constexpr float RestrokeDelay = 0.2f;
-constexpr float RestrokeWidth = 0.05f;
-constexpr float RestrokeStrength = 0.4f;
-// The softened flash swells over this many seconds and has ebbed away when the bolt has faded.
-constexpr float SoftFlashRise = 0.3f;
-constexpr float FadeSeconds = 1.0f / FadeRate;
-constexpr GLsizeiptr BufferBytes =
-    static_cast<GLsizeiptr>(Lightning::DrawnLineCount * sizeof(Line));
+constexpr GLsizeiptr BufferBytes = static_cast<GLsizeiptr>(Bolt::DrawnLineCount * sizeof(Line));
 
 }  // namespace
-
-float strikeFlash(float secondsSinceStrike, bool secondStroke) {
-  if (secondsSinceStrike < 0.0f) {
-    return 0.0f;
-  }
-  const float stroke = std::exp(-secondsSinceStrike / FlashFade);
-  if (!secondStroke) {
-    return stroke;
-  }
-  const float restroke = (secondsSinceStrike - RestrokeDelay) / RestrokeWidth;
-  return stroke + RestrokeStrength * std::exp(-restroke * restroke);
-}
-
-float softStrikeFlash(float secondsSinceStrike) {
-  if (secondsSinceStrike < 0.0f || secondsSinceStrike >= FadeSeconds) {
-    return 0.0f;
-  }
-  const float rise = std::min(secondsSinceStrike / SoftFlashRise, 1.0f);
-  const float ebb = 1.0f - secondsSinceStrike / FadeSeconds;
-  return SoftFlashPeak * rise * rise * (3.0f - 2.0f * rise) * ebb;
-}
 
 Lightning::~Lightning() {
   if (VBO != 0) {
@@ -69,6 +36,8 @@ void Lightning::init(const std::string& vertexShader, const std::string& fragmen
   glDisableVertexAttribArray(0);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  // A buffer made afresh holds no bolt yet.
+  uploaded.reset();
 
   lightningShader = std::make_shared<Program>();
   lightningShader->setVerbose(true);
@@ -81,49 +50,27 @@ void Lightning::init(const std::string& vertexShader, const std::string& fragmen
   }
 }
 
-void Lightning::strike(const glm::vec3& start, const glm::vec3& end, const glm::vec3& cameraPos) {
-  geometry.generate(start, end, cameraPos);
-  geometry.joinLastRounds(UndrawnRounds, drawnLines);
-  lifetime = 1.0f;
-  centre = 0.5f * (start + end);
-  if (VBO == 0) {
+void Lightning::upload(const std::shared_ptr<const Bolt::Shape>& shape) {
+  if (shape == uploaded) {
     return;
   }
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(drawnLines.size() * sizeof(Line));
-  const void* data = drawnLines.data();
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(shape->drawnLines.size() * sizeof(Line));
   GL_WRAP(glBindBuffer(GL_ARRAY_BUFFER, VBO));
-  GL_WRAP(glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data));
+  GL_WRAP(glBufferSubData(GL_ARRAY_BUFFER, 0, std::min(bytes, BufferBytes),
+                          shape->drawnLines.data()));
   GL_WRAP(glBindBuffer(GL_ARRAY_BUFFER, 0));
-}
-
-void Lightning::update(float dt) {
-  if (lifetime > 0.0f) {
-    lifetime -= FadeRate * dt;
-  }
-}
-
-float Lightning::flash(bool secondStroke) const {
-  if (geometry.segments().empty() || lifetime <= 0.0f) {
-    return 0.0f;
-  }
-  return strikeFlash((1.0f - lifetime) / FadeRate, secondStroke);
-}
-
-float Lightning::softFlash() const {
-  if (geometry.segments().empty() || lifetime <= 0.0f) {
-    return 0.0f;
-  }
-  return softStrikeFlash((1.0f - lifetime) / FadeRate);
+  uploaded = shape;
 }
 
 bool Lightning::canDraw() const { return VAO != 0 && programReady; }
 
-void Lightning::draw(const glm::mat4& projection, const glm::mat4& view) const {
+void Lightning::draw(const Bolt& bolt, const glm::mat4& projection, const glm::mat4& view) {
   // A bolt that has faded out adds nothing to the picture, only vertex work.
-  if (!canDraw() || geometry.segments().empty() || lifetime <= 0.0f) {
+  if (!canDraw() || !bolt.struck() || bolt.getLifetime() <= 0.0f) {
     return;
   }
-  const auto vertexCount = static_cast<GLsizei>(2 * drawnLines.size());
+  upload(bolt.getShape());
+  const auto vertexCount = static_cast<GLsizei>(2 * bolt.getDrawnLines().size());
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   lightningShader->bind();
   GL_WRAP(glBindVertexArray(VAO));
@@ -131,7 +78,7 @@ void Lightning::draw(const glm::mat4& projection, const glm::mat4& view) const {
   GL_WRAP(glUniformMatrix4fv(lightningShader->getUniform("P"), 1, GL_FALSE,
                              glm::value_ptr(projection)));
   GL_WRAP(glUniformMatrix4fv(lightningShader->getUniform("V"), 1, GL_FALSE, glm::value_ptr(view)));
-  GL_WRAP(glUniform1f(lightningShader->getUniform("lifetime"), lifetime));
+  GL_WRAP(glUniform1f(lightningShader->getUniform("lifetime"), bolt.getLifetime()));
   // The core and its four glow copies (the shader sets each copy aside).
   GL_WRAP(glDrawArraysInstanced(GL_LINES, 0, vertexCount, 5));
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

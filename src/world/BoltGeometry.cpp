@@ -42,7 +42,7 @@ BoltGeometry::BoltGeometry() {
 }
 
 void BoltGeometry::generate(const glm::vec3& start, const glm::vec3& end,
-                            const glm::vec3& cameraPos) {
+                            const glm::vec3& cameraPos, StormSequence& storm) {
   const glm::vec3 billboardNormal = billboardNormalFor(midPointOf(start, end), cameraPos);
   float offsetAmount = FirstOffset;
   int branchesLeft = BranchCount;
@@ -54,10 +54,10 @@ void BoltGeometry::generate(const glm::vec3& start, const glm::vec3& end,
     for (const Line& segment : current) {
       glm::vec3 midPoint = midPointOf(segment.start, segment.end);
       midPoint +=
-          randomFloat(-offsetAmount, offsetAmount) * sidewaysDirection(billboardNormal, midPoint);
+          storm.nextFloat(-offsetAmount, offsetAmount) * sidewaysDirection(billboardNormal, midPoint);
       next.push_back(Line{segment.start, midPoint});
       if (branchesLeft != 0) {
-        const float angle = glm::radians(randomFloat(-BranchSpreadDegrees, BranchSpreadDegrees));
+        const float angle = glm::radians(storm.nextFloat(-BranchSpreadDegrees, BranchSpreadDegrees));
         const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), angle, billboardNormal);
         const glm::vec3 splitEnd = BranchLength * glm::vec3(turn * glm::vec4(midPoint, 0.0f));
         next.push_back(Line{midPoint, splitEnd});

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+class StormSequence;
+
 // One straight piece of a bolt, in world space.
 struct Line {
   glm::vec3 start;
@@ -32,8 +34,10 @@ class BoltGeometry {
   // Builds a new bolt from start to end. Each round splits every segment at its middle and
   // pushes the middle sideways within the plane facing cameraPos, by half as much as the round
   // before; the first three splits also grow a branch. Segments are kept in the order they were
-  // made, so the first one always starts at `start`.
-  void generate(const glm::vec3& start, const glm::vec3& end, const glm::vec3& cameraPos);
+  // made, so the first one always starts at `start`. The pushes and the branches' turns are
+  // drawn from the storm's sequence.
+  void generate(const glm::vec3& start, const glm::vec3& end, const glm::vec3& cameraPos,
+                StormSequence& storm);
 
   const std::vector<Line>& segments() const { return current; }
 

@@ -2,7 +2,6 @@
 #include "world/CourseLayout.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -52,13 +51,11 @@ uint64_t layoutFingerprint(const std::vector<Rock>& rocks, const std::vector<Dum
 }
 
 uint64_t courseLayoutFingerprint(int course) {
-  startCourse(course);
-  const auto scratchGrid = std::make_unique<char[]>(WorldGridSize * WorldGridSize);
-  std::memset(scratchGrid.get(), FreeCell, WorldGridSize * WorldGridSize);
-  RockManager rocks(scratchGrid.get(), WorldGridSize);
-  rocks.spawnAll(nullptr);
-  DummyManager tentacles(scratchGrid.get(), WorldGridSize);
-  tentacles.setClock([] { return 0.0; });
-  tentacles.spawnAll(nullptr);
-  return layoutFingerprint(*rocks.getRocks(), *tentacles.getDummies());
+  CourseSequence sequence(course);
+  WorldGrid scratchGrid = freeWorldGrid();
+  RockManager rocks(scratchGrid.data(), WorldGridSize);
+  rocks.spawnAll(nullptr, sequence);
+  DummyManager tentacles(scratchGrid.data(), WorldGridSize);
+  tentacles.spawnAll(nullptr, sequence);
+  return layoutFingerprint(rocks.getRocks(), tentacles.getDummies());
 }

@@ -13,6 +13,5 @@
 uint64_t layoutFingerprint(const std::vector<Rock>& rocks, const std::vector<Dummy>& tentacles);
 
 // Lays the course out on a grid of its own, without meshes or a window, and returns its
-// fingerprint; the same as the game's once it has laid the course out. Starts the course's
-// sequence anew, so it is called before the game lays out its own course, not during a session.
+// fingerprint; the same as the game's once it has laid the course out.
 uint64_t courseLayoutFingerprint(int course);

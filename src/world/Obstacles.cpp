@@ -6,9 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "gl/Shape.h"
-
-char grid[WorldGridSize * WorldGridSize];
 
 namespace {
 
@@ -46,15 +43,16 @@ float distance2D(float x1, float x2, float z1, float z2) {
   return std::sqrt((x1 - x2) * (x1 - x2) + (z1 - z2) * (z1 - z2));
 }
 
-std::optional<glm::ivec2> findOpenCell(const char* cells, int gridSize) {
+std::optional<glm::ivec2> findOpenCell(const char* cells, int gridSize,
+                                       CourseSequence& sequence) {
   if (cells == nullptr || gridSize < SmallestGrid || gridSize > WorldGridSize) {
     return std::nullopt;
   }
   const int first = EdgeMargin;
   const int last = gridSize - EdgeMargin;
   for (int attempt = 0; attempt < RandomTries; ++attempt) {
-    const int column = courseInt(first, last);
-    const int row = courseInt(first, last);
+    const int column = sequence.nextInt(first, last);
+    const int row = sequence.nextInt(first, last);
     if (isOpenCell(cells, gridSize, column, row)) {
       return glm::ivec2(column, row);
     }
@@ -74,7 +72,7 @@ TentaclePose tentaclePose(float phase, double seconds) {
   return {-3.5f * c - 2.0f, 1.5f + c / 2.0f, 3.141592f * c};
 }
 
-AABB Dummy::boundsAt(const Shape* mesh, double seconds) const {
+AABB Dummy::boundsAt(const AABB* mesh, double seconds) const {
   const glm::vec3 foot(position.x, 0.0f, position.y);
   if (mesh == nullptr) {
     return {foot, foot};
@@ -94,10 +92,10 @@ AABB Dummy::boundsAt(const Shape* mesh, double seconds) const {
                     foot.z + halfWidth)};
 }
 
-void Rock::updateBounds(const Shape* mesh) {
+void Rock::updateBounds(const AABB* mesh) {
   const glm::vec3 foot(position.x, 0.0f, position.y);
   if (mesh == nullptr) {
-    *aabb = {foot, foot};
+    aabb = {foot, foot};
     return;
   }
   const glm::mat4 placement =
@@ -113,6 +111,6 @@ void Rock::updateBounds(const Shape* mesh) {
       }
     }
   }
-  *aabb = box;
+  aabb = box;
 }
 

@@ -4,25 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <random>
 
 namespace {
-
-std::mt19937& stormGenerator() {
-  static std::mt19937 instance{std::random_device{}()};
-  return instance;
-}
-
-// Until a course is started the obstacles draw from a course of their own choosing.
-std::mt19937& courseGenerator() {
-  static std::mt19937 instance{std::random_device{}()};
-  return instance;
-}
-
-std::mt19937& courseRunStart() {
-  static std::mt19937 instance = courseGenerator();
-  return instance;
-}
 
 // The course's numbers are mapped from the generator's raw 32-bit output by the game's own
 // arithmetic, never by a standard library's distributions, whose results differ from one
@@ -59,12 +42,12 @@ float mappedFloat(std::mt19937& generator, float a, float b) {
                             static_cast<double>(a));
 }
 
-int drawInt(std::mt19937& generator, int a, int b) {
-  return std::uniform_int_distribution<int>(a, b)(generator);
-}
-
-float drawFloat(std::mt19937& generator, float a, float b) {
-  return static_cast<float>(std::uniform_real_distribution<double>(a, b)(generator));
+std::mt19937 stormGeneratorFor(int course) {
+  // A second word keeps the storm's sequence apart from the course's, which starts from the
+  // course number alone.
+  constexpr unsigned int StormWord = 0x5707;
+  std::seed_seq seeds{static_cast<unsigned int>(course), StormWord};
+  return std::mt19937(seeds);
 }
 
 }  // namespace
@@ -91,30 +74,15 @@ int todaysCourse() {
   return courseOfDay(days);
 }
 
-void startCourse(int course) {
-  courseGenerator() = std::mt19937(static_cast<unsigned int>(course));
+CourseSequence::CourseSequence(int course)
+    : generator(static_cast<unsigned int>(course)), runStart(generator) {}
+
+int CourseSequence::nextInt(int a, int b) { return mappedInt(generator, a, b); }
+
+float CourseSequence::nextFloat(float a, float b) { return mappedFloat(generator, a, b); }
+
+StormSequence::StormSequence(int course) : generator(stormGeneratorFor(course)) {}
+
+float StormSequence::nextFloat(float a, float b) {
+  return static_cast<float>(std::uniform_real_distribution<double>(a, b)(generator));
 }
-
-void markCourseRunStart() { courseRunStart() = courseGenerator(); }
-
-void rewindCourseToRunStart() { courseGenerator() = courseRunStart(); }
-
-int courseInt(int a, int b) { return mappedInt(courseGenerator(), a, b); }
-
-float courseFloat(float a, float b) { return mappedFloat(courseGenerator(), a, b); }
-
-void startStorm(int course) {
-  // A second word keeps the storm's sequence apart from the course's, which starts from the
-  // course number alone.
-  constexpr unsigned int StormWord = 0x5707;
-  std::seed_seq seeds{static_cast<unsigned int>(course), StormWord};
-  stormGenerator() = std::mt19937(seeds);
-}
-
-void replayRandomSequence(unsigned int sequenceStart) {
-  stormGenerator() = std::mt19937(sequenceStart);
-}
-
-int randomInt(int a, int b) { return drawInt(stormGenerator(), a, b); }
-
-float randomFloat(float a, float b) { return drawFloat(stormGenerator(), a, b); }

@@ -1,11 +1,14 @@
 #pragma once
 
-// Random numbers. Two sequences serve the process. The course's places the obstacles: it starts
-// from a course number, so one number gives the same rocks and, run after run, the same
-// tentacles, whatever the storm draws in between. The storm's places and shapes the lightning;
-// every run starts it afresh from the course number, so a run sailed with the same inputs meets
-// the same bolts, whatever came before it. A draw costs a few nanoseconds instead of a device
-// read and a generator set-up.
+// Random numbers. Two sequences serve a race, each a value the race owns, so a copy of a race
+// draws the same numbers as the original and two races never share one. The course's places the
+// obstacles: it starts from a course number, so one number gives the same rocks and, run after
+// run, the same tentacles, whatever the storm draws in between. The storm's places and shapes
+// the lightning; every run starts it afresh from the course number, so a run sailed with the
+// same inputs meets the same bolts, whatever came before it. A draw costs a few nanoseconds
+// instead of a device read and a generator set-up.
+
+#include <random>
 
 // Course numbers a player can name and share.
 constexpr int FirstCourse = 1;
@@ -19,26 +22,33 @@ int randomCourse();
 int courseOfDay(long long daysSinceEpoch);
 // The course of today's UTC date.
 int todaysCourse();
-// Starts the course's sequence from its beginning for this course number.
-void startCourse(int course);
-// Marks where the course's sequence stands once the rocks are placed, and returns it there:
-// every run of a course draws its tentacles from that same point, so the same inputs meet the
-// same tentacles in the first run and in any later one.
-void markCourseRunStart();
-void rewindCourseToRunStart();
-// A whole number in [a, b], both ends included, from the course's sequence.
-int courseInt(int a, int b);
-// A real number in [a, b) from the course's sequence, drawn in double precision.
-float courseFloat(float a, float b);
 
-// Starts the storm's sequence for a run of this course, apart from the course's own sequence.
-void startStorm(int course);
-// Makes the storm's numbers that follow repeat from a fixed point, so that the bolts drawn
-// before any run (a benchmark's, the scene capture's) can be compared. The game itself never
-// calls it.
-void replayRandomSequence(unsigned int sequenceStart);
-// A whole number in [a, b], both ends included, from the storm's sequence.
-int randomInt(int a, int b);
-// A real number in [a, b) from the storm's sequence, drawn in double precision and returned as
-// float.
-float randomFloat(float a, float b);
+// The course's sequence, started from its beginning for a course number.
+class CourseSequence {
+ public:
+  explicit CourseSequence(int course = FirstCourse);
+  // Marks where the sequence stands once the rocks are placed, and returns it there: every run
+  // of a course draws its tentacles from that same point, so the same inputs meet the same
+  // tentacles in the first run and in any later one.
+  void markRunStart() { runStart = generator; }
+  void rewindToRunStart() { generator = runStart; }
+  // A whole number in [a, b], both ends included.
+  int nextInt(int a, int b);
+  // A real number in [a, b), drawn in double precision.
+  float nextFloat(float a, float b);
+
+ private:
+  std::mt19937 generator;
+  std::mt19937 runStart;
+};
+
+// The storm's sequence for a run of a course, apart from the course's own sequence.
+class StormSequence {
+ public:
+  explicit StormSequence(int course = FirstCourse);
+  // A real number in [a, b), drawn in double precision and returned as float.
+  float nextFloat(float a, float b);
+
+ private:
+  std::mt19937 generator;
+};

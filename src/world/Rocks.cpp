@@ -2,15 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gl/Shape.h"
 #include "physics/BVHTree.h"
 #include "world/Obstacles.h"
 
-RockManager::RockManager(char* grid_in, int gridSize_in)
-    : grid(grid_in), gridSize(gridSize_in), rocks(std::make_shared<std::vector<Rock>>()) {}
+RockManager::RockManager(char* grid_in, int gridSize_in) : grid(grid_in), gridSize(gridSize_in) {}
 
-bool RockManager::spawn(const std::shared_ptr<Shape>& mesh) {
-  const std::optional<glm::ivec2> openCell = findOpenCell(grid, gridSize);
+bool RockManager::spawn(const AABB* mesh, CourseSequence& sequence) {
+  const std::optional<glm::ivec2> openCell = findOpenCell(grid, gridSize, sequence);
   if (!openCell) {
     return false;
   }
@@ -19,18 +17,18 @@ bool RockManager::spawn(const std::shared_ptr<Shape>& mesh) {
   Rock rock;
   rock.cell = *openCell;
   rock.position = glm::vec2(cellToWorld(openCell->x, gridSize), cellToWorld(openCell->y, gridSize));
-  rock.rotation = courseFloat(0.0f, 6.283184f);
-  rock.updateBounds(mesh.get());
+  rock.rotation = sequence.nextFloat(0.0f, 6.283184f);
+  rock.updateBounds(mesh);
   if (bvh != nullptr) {
-    bvh->insert(rock.aabb);
+    bvh->insert(std::make_shared<AABB>(rock.aabb));
   }
-  rocks->push_back(rock);
+  rocks.push_back(rock);
   return true;
 }
 
-void RockManager::spawnAll(const std::shared_ptr<Shape>& mesh) {
+void RockManager::spawnAll(const AABB* mesh, CourseSequence& sequence) {
   for (int i = 0; i < RockCount; ++i) {
-    spawn(mesh);
+    spawn(mesh, sequence);
   }
 }
 
@@ -42,6 +40,6 @@ bool RockManager::touchesBoat(float boatX, float boatZ, bool noCollision) const 
   if (noCollision) {
     return false;
   }
-  return std::any_of(rocks->begin(), rocks->end(),
+  return std::any_of(rocks.begin(), rocks.end(),
                      [&](const Rock& rock) { return hitsBoat(rock, boatX, boatZ); });
 }

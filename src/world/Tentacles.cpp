@@ -2,7 +2,6 @@
 // testing the boat against them.
 #include <cmath>
 
-#include "gl/Shape.h"
 #include "physics/BVHTree.h"
 #include "world/Obstacles.h"
 
@@ -19,18 +18,15 @@ bool outsideArena(const glm::vec2& p) {
 
 }  // namespace
 
-DummyManager::DummyManager(char* grid_in, int gridSize_in)
-    : grid(grid_in),
-      gridSize(gridSize_in),
-      dummies(std::make_shared<std::vector<Dummy>>()),
-      clock([] { return 0.0; }) {}
+DummyManager::DummyManager(const char* grid_in, int gridSize_in)
+    : grid(grid_in), gridSize(gridSize_in) {}
 
-bool DummyManager::spawn(const std::shared_ptr<Shape>& mesh) {
-  if (dummies->size() >= MaxTentacles) {
+bool DummyManager::spawn(const AABB* mesh, CourseSequence& sequence) {
+  if (dummies.size() >= MaxTentacles) {
     return false;
   }
   // Tentacles leave no mark in the grid: several may rise in one cell.
-  const std::optional<glm::ivec2> openCell = findOpenCell(grid, gridSize);
+  const std::optional<glm::ivec2> openCell = findOpenCell(grid, gridSize, sequence);
   if (!openCell) {
     return false;
   }
@@ -38,24 +34,23 @@ bool DummyManager::spawn(const std::shared_ptr<Shape>& mesh) {
   d.cell = *openCell;
   d.position = glm::vec2(cellToWorld(openCell->x, gridSize), cellToWorld(openCell->y, gridSize));
   d.speed = 5.0f;
-  const auto& heading = StartHeadings[courseInt(0, 7)];
+  const auto& heading = StartHeadings[sequence.nextInt(0, 7)];
   d.direction = glm::normalize(glm::vec2(heading[0], heading[1]));
-  d.phase = courseFloat(0.0f, 6.283184f);
-  d.updateBounds(mesh.get(), clock());
-  dummies->push_back(d);
+  d.phase = sequence.nextFloat(0.0f, 6.283184f);
+  d.updateBounds(mesh, now);
+  dummies.push_back(d);
   return true;
 }
 
-void DummyManager::spawnAll(const std::shared_ptr<Shape>& mesh) {
-  dummies->clear();
+void DummyManager::spawnAll(const AABB* mesh, CourseSequence& sequence) {
+  dummies.clear();
   for (size_t i = 0; i < MaxTentacles; ++i) {
-    spawn(mesh);
+    spawn(mesh, sequence);
   }
 }
 
-void DummyManager::refreshBounds(const Shape* mesh) {
-  const double now = clock();
-  for (Dummy& d : *dummies) {
+void DummyManager::refreshBounds(const AABB* mesh) {
+  for (Dummy& d : dummies) {
     d.updateBounds(mesh, now);
   }
 }
@@ -65,10 +60,9 @@ bool DummyManager::hitsBoat(const Dummy& d, float boatX, float boatZ) {
 }
 
 void DummyManager::steer(Dummy& d, float boatX, float boatZ) const {
-  const bool touchesRock = bvh != nullptr && bvh->touchesAny(*d.aabb);
+  const bool touchesRock = bvh != nullptr && bvh->touchesAny(d.aabb);
   if (touchesRock || outsideArena(d.position)) {
     // The cool-down lets a tentacle that has turned get clear before it may turn again.
-    const double now = clock();
     if (now - d.lastTurnTime > TurnCooldown) {
       d.position -= StepBack * d.direction;
       d.direction = -d.direction;
@@ -86,7 +80,7 @@ void DummyManager::steer(Dummy& d, float boatX, float boatZ) const {
 
 bool DummyManager::update(float dt, float boatX, float boatZ, bool noCollision) {
   bool touched = false;
-  for (Dummy& d : *dummies) {
+  for (Dummy& d : dummies) {
     if (!noCollision && !touched && hitsBoat(d, boatX, boatZ)) {
       touched = true;
       continue;

@@ -35,17 +35,17 @@ TEST_F(ControlsInputTest, ARaceIsDrivenByTheBoundKeys) {
   tap(*app, window, GLFW_KEY_ESCAPE);
   tap(*app, window, GLFW_KEY_ESCAPE);
   ASSERT_FALSE(app->paused);
-  EXPECT_FALSE(app->keyS) << "no key is left held by the lists";
+  EXPECT_FALSE(app->held.brake) << "no key is left held by the lists";
 
   press(GLFW_KEY_W);
   simulate(0.5f, Frame);
-  EXPECT_FLOAT_EQ(app->boatSpeed, 0.0f) << "W no longer accelerates";
+  EXPECT_FLOAT_EQ(app->race.boatSpeed, 0.0f) << "W no longer accelerates";
   release(GLFW_KEY_W);
   press(GLFW_KEY_UP);
   simulate(0.5f, Frame);
-  EXPECT_GT(app->boatSpeed, 1.0f);
+  EXPECT_GT(app->race.boatSpeed, 1.0f);
   release(GLFW_KEY_UP);
-  EXPECT_FALSE(app->keyW);
+  EXPECT_FALSE(app->held.accelerate);
 }
 
 TEST_F(ControlsInputTest, ToggleAccelerateSailsOnUntilPressedAgainOrBraked) {
@@ -75,22 +75,22 @@ TEST_F(ControlsInputTest, ToggleAccelerateSailsOnUntilPressedAgainOrBraked) {
     } else {
       release(step.key);
     }
-    EXPECT_EQ(app->keyW, step.sailingAhead);
+    EXPECT_EQ(app->held.sailAhead, step.sailingAhead);
     EXPECT_EQ(app->accelerateLatched(), step.sailingAhead);
   }
   simulate(0.5f, Frame);
-  EXPECT_GT(app->boatSpeed, 1.0f) << "it sails with no key held";
+  EXPECT_GT(app->race.boatSpeed, 1.0f) << "it sails with no key held";
 
   // It never survives the end of a run: not a loss, and not into the next run.
   press(GLFW_KEY_X);
-  EXPECT_FALSE(app->keyW);
+  EXPECT_FALSE(app->held.sailAhead);
   press(GLFW_KEY_R);
-  EXPECT_FALSE(app->keyW);
+  EXPECT_FALSE(app->held.sailAhead);
   press(GLFW_KEY_W);
-  app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+  app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
   simulate(Frame, Frame);
-  ASSERT_TRUE(app->won);
-  EXPECT_FALSE(app->keyW) << "a win ends it too";
+  ASSERT_TRUE(app->race.won);
+  EXPECT_FALSE(app->held.sailAhead) << "a win ends it too";
 }
 
 // Escape goes back one level in each list; with none open it ends the game.

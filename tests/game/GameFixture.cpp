@@ -17,6 +17,7 @@ void GameTest::SetUp() {
   glfwSetWindowShouldClose(window, GLFW_FALSE);
   app = new Application();
   app->windowManager = windowManager;
+  app->renderer.windowManager = windowManager;
   app->resetGame(810, 1080);
   FrameLoop::Options options;
   options.printFrameStats = false;
@@ -49,7 +50,7 @@ void GameTest::buildScene() {
   CaptureStdout quiet;
   app->initShadowMap();
   app->initGeom(GALESKERRY_RESOURCE_DIR);
-  app->initShaders(GALESKERRY_RESOURCE_DIR);
+  app->renderer.initShaders(GALESKERRY_RESOURCE_DIR);
 }
 
 void GameTest::press(int key) { app->keyCallback(window, key, 0, GLFW_PRESS, 0); }

@@ -8,23 +8,26 @@
 using InputTest = GameTest;
 
 TEST_F(InputTest, HeldKeysFollowPressAndReleaseAndIgnoreRepeats) {
+  using Flag = bool (*)(const Application&);
   const struct {
     int key;
-    bool Application::*flag;
+    Flag flag;
   } bindings[] = {
-      {GLFW_KEY_W, &Application::keyW}, {GLFW_KEY_S, &Application::keyS},
-      {GLFW_KEY_A, &Application::keyA}, {GLFW_KEY_D, &Application::keyD},
-      {GLFW_KEY_Q, &Application::showBoxes},
+      {GLFW_KEY_W, [](const Application& a) { return a.held.accelerate; }},
+      {GLFW_KEY_S, [](const Application& a) { return a.held.brake; }},
+      {GLFW_KEY_A, [](const Application& a) { return a.held.turnLeft; }},
+      {GLFW_KEY_D, [](const Application& a) { return a.held.turnRight; }},
+      {GLFW_KEY_Q, [](const Application& a) { return a.showBoxes; }},
   };
   for (const auto& b : bindings) {
     press(b.key);
-    EXPECT_TRUE(app->*b.flag) << b.key;
+    EXPECT_TRUE(b.flag(*app)) << b.key;
     app->keyCallback(window, b.key, 0, GLFW_REPEAT, 0);
-    EXPECT_TRUE(app->*b.flag) << b.key;
+    EXPECT_TRUE(b.flag(*app)) << b.key;
     release(b.key);
-    EXPECT_FALSE(app->*b.flag) << b.key;
+    EXPECT_FALSE(b.flag(*app)) << b.key;
     app->keyCallback(window, b.key, 0, GLFW_REPEAT, 0);
-    EXPECT_FALSE(app->*b.flag) << b.key;
+    EXPECT_FALSE(b.flag(*app)) << b.key;
   }
 }
 
@@ -32,9 +35,9 @@ TEST_F(InputTest, ToggleKeysActOnPressOnly) {
   press(GLFW_KEY_C);
   release(GLFW_KEY_C);
   app->keyCallback(window, GLFW_KEY_C, 0, GLFW_REPEAT, 0);
-  EXPECT_TRUE(app->fastMode);
+  EXPECT_TRUE(app->race.fastMode);
   press(GLFW_KEY_C);
-  EXPECT_FALSE(app->fastMode);
+  EXPECT_FALSE(app->race.fastMode);
 
   ASSERT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
   press(GLFW_KEY_1);
@@ -55,42 +58,42 @@ TEST_F(InputTest, EnterWalksThroughThePhasesIntoARun) {
     release(GLFW_KEY_ENTER);
     EXPECT_EQ(app->gameState, phase);
   }
-  EXPECT_EQ(app->timeLeft, 90.0);
-  EXPECT_FALSE(app->gameOver);
+  EXPECT_EQ(app->race.timeLeft, 90.0);
+  EXPECT_FALSE(app->race.gameOver);
 }
 
 TEST_F(InputTest, XLosesAndROnlyRestartsAFinishedRunInEveryPhase) {
   for (const int phase : {StartPrompt, Intro, Title, Playing}) {
     app->gameState = phase;
     press(GLFW_KEY_R);
-    EXPECT_FALSE(app->gameOver) << phase;
-    app->timeLeft = 42.0;
+    EXPECT_FALSE(app->race.gameOver) << phase;
+    app->race.timeLeft = 42.0;
     press(GLFW_KEY_R);
-    EXPECT_EQ(app->timeLeft, 42.0) << "R restarts only a finished run";
+    EXPECT_EQ(app->race.timeLeft, 42.0) << "R restarts only a finished run";
 
     press(GLFW_KEY_X);
-    EXPECT_TRUE(app->gameOver) << phase;
-    app->boatPos = glm::vec3(10.0f, -3.0f, 10.0f);
-    app->keyW = true;
+    EXPECT_TRUE(app->race.gameOver) << phase;
+    app->race.boatPos = glm::vec3(10.0f, -3.0f, 10.0f);
+    app->held.accelerate = true;
     press(GLFW_KEY_R);
-    EXPECT_FALSE(app->gameOver) << phase;
+    EXPECT_FALSE(app->race.gameOver) << phase;
     EXPECT_EQ(app->gameState, phase);
-    EXPECT_EQ(app->timeLeft, 90.0);
-    EXPECT_EQ(app->boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
-    EXPECT_FALSE(app->keyW) << "a reset sees held keys as released";
+    EXPECT_EQ(app->race.timeLeft, 90.0);
+    EXPECT_EQ(app->race.boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
+    EXPECT_FALSE(app->held.accelerate) << "a reset sees held keys as released";
   }
-  app->won = true;
+  app->race.won = true;
   press(GLFW_KEY_R);
-  EXPECT_FALSE(app->won);
+  EXPECT_FALSE(app->race.won);
 }
 
 TEST_F(InputTest, FastModeSurvivesARestart) {
   press(GLFW_KEY_C);
   startRun();
-  EXPECT_TRUE(app->fastMode);
+  EXPECT_TRUE(app->race.fastMode);
   press(GLFW_KEY_X);
   press(GLFW_KEY_R);
-  EXPECT_TRUE(app->fastMode);
+  EXPECT_TRUE(app->race.fastMode);
 }
 
 TEST_F(InputTest, AZeroSizeResizeIsIgnoredUntilARealSizeReturns) {
@@ -104,7 +107,7 @@ TEST_F(InputTest, AZeroSizeResizeIsIgnoredUntilARealSizeReturns) {
   app->resizeCallback(window, 0, 0);
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 640);
-  const glm::vec4 corner = app->textRenderer.projection * glm::vec4(640.0f, 480.0f, 0.0f, 1.0f);
+  const glm::vec4 corner = app->renderer.textRenderer.projection * glm::vec4(640.0f, 480.0f, 0.0f, 1.0f);
   EXPECT_NEAR(corner.x, 1.0f, 1e-6f);
   EXPECT_NEAR(corner.y, 1.0f, 1e-6f);
 }
@@ -113,12 +116,12 @@ TEST_F(InputTest, TheFirstCursorEventMeasuresFromTheWindowCentre) {
   int width = 0;
   int height = 0;
   glfwGetFramebufferSize(window, &width, &height);
-  const float pitchBefore = app->camera.pitch;
+  const float pitchBefore = app->race.camera.pitch;
   app->cursorCallback(window, width / 2.0, height / 2.0 - 240.0);
-  EXPECT_FLOAT_EQ(app->camera.pitch, pitchBefore + 0.25f * 1.4137163f);
+  EXPECT_FLOAT_EQ(app->race.camera.pitch, pitchBefore + 0.25f * 1.4137163f);
   EXPECT_FALSE(app->firstMouse);
   app->cursorCallback(window, width / 2.0, height / 2.0 - 240.0);
-  EXPECT_FLOAT_EQ(app->camera.pitch, pitchBefore + 0.25f * 1.4137163f);
+  EXPECT_FLOAT_EQ(app->race.camera.pitch, pitchBefore + 0.25f * 1.4137163f);
 
   CaptureStdout capturedStdout;
   app->scrollCallback(window, 0.0, -1.5);
@@ -140,11 +143,11 @@ TEST_F(InputTest, MouseSpeedAndInversionShapeTheLook) {
     SCOPED_TRACE(std::to_string(c.speed) + (c.inverted ? " inverted" : ""));
     app->settings.mouseSpeed = c.speed;
     app->settings.invertMouse = c.inverted;
-    app->camera.pitch = 0.0f;
-    const float yawBefore = app->camera.yaw;
+    app->race.camera.pitch = 0.0f;
+    const float yawBefore = app->race.camera.yaw;
     app->firstMouse = true;
     app->cursorCallback(window, width / 2.0 + 40.0, height / 2.0 - 40.0);
-    EXPECT_FLOAT_EQ(app->camera.pitch, c.pitchFactor * 40.0f * 0.25f * 1.4137163f / 240.0f);
-    EXPECT_NEAR(app->camera.yaw - yawBefore, c.speed * 0.25f * 40.0f / 320.0f * swell::Pi, 1e-5f);
+    EXPECT_FLOAT_EQ(app->race.camera.pitch, c.pitchFactor * 40.0f * 0.25f * 1.4137163f / 240.0f);
+    EXPECT_NEAR(app->race.camera.yaw - yawBefore, c.speed * 0.25f * 40.0f / 320.0f * swell::Pi, 1e-5f);
   }
 }

@@ -11,12 +11,12 @@ TEST_F(PauseTest, PauseHoldsTheRaceStillAndResumesExactly) {
   press(GLFW_KEY_W);
   press(GLFW_KEY_A);
   simulate(2.0f, 0.02f);
-  const double timeLeft = app->timeLeft;
-  const glm::vec3 boat = app->boatPos;
-  const glm::vec3 eye = app->camera.getEye();
-  const double strikeMark = app->lastLightningTime;
-  const double worldSeconds = app->worldClock.seconds();
-  const float lifetime = app->lightning1.getLifetime();
+  const double timeLeft = app->race.timeLeft;
+  const glm::vec3 boat = app->race.boatPos;
+  const glm::vec3 eye = app->race.camera.getEye();
+  const double strikeMark = app->race.lastLightningTime;
+  const double worldSeconds = app->race.worldClock.seconds();
+  const float lifetime = app->race.lightning1.getLifetime();
   const float musicLevel = app->musicEngine->getSoundVolume();
 
   press(GLFW_KEY_P);
@@ -24,19 +24,19 @@ TEST_F(PauseTest, PauseHoldsTheRaceStillAndResumesExactly) {
   EXPECT_LT(app->musicEngine->getSoundVolume(), musicLevel) << "the music plays on, quieter";
   EXPECT_GT(app->musicEngine->getSoundVolume(), 0.0f);
   simulate(3.0f, 0.02f);
-  EXPECT_EQ(app->timeLeft, timeLeft);
-  EXPECT_EQ(app->boatPos, boat);
-  EXPECT_EQ(app->camera.getEye(), eye);
-  EXPECT_EQ(app->lightning1.getLifetime(), lifetime);
-  EXPECT_EQ(app->lastLightningTime, strikeMark) << "the strikes wait too";
-  EXPECT_EQ(app->worldClock.seconds(), worldSeconds) << "the world clock stands still";
+  EXPECT_EQ(app->race.timeLeft, timeLeft);
+  EXPECT_EQ(app->race.boatPos, boat);
+  EXPECT_EQ(app->race.camera.getEye(), eye);
+  EXPECT_EQ(app->race.lightning1.getLifetime(), lifetime);
+  EXPECT_EQ(app->race.lastLightningTime, strikeMark) << "the strikes wait too";
+  EXPECT_EQ(app->race.worldClock.seconds(), worldSeconds) << "the world clock stands still";
 
   press(GLFW_KEY_P);
   EXPECT_FALSE(app->paused);
   EXPECT_EQ(app->musicEngine->getSoundVolume(), musicLevel);
   simulate(1.0f, 0.02f);
-  EXPECT_NEAR(app->timeLeft, timeLeft - 1.0, 1e-4) << "the timer goes on from where it stood";
-  EXPECT_NE(app->boatPos, boat);
+  EXPECT_NEAR(app->race.timeLeft, timeLeft - 1.0, 1e-4) << "the timer goes on from where it stood";
+  EXPECT_NE(app->race.boatPos, boat);
 }
 
 TEST_F(PauseTest, OnlyARaceInProgressPauses) {
@@ -58,8 +58,8 @@ TEST_F(PauseTest, OnlyARaceInProgressPauses) {
     SCOPED_TRACE(c.name);
     app->paused = false;
     app->gameState = c.gameState;
-    app->gameOver = c.gameOver;
-    app->won = c.won;
+    app->race.gameOver = c.gameOver;
+    app->race.won = c.won;
     press(GLFW_KEY_P);
     EXPECT_EQ(app->paused, c.pauses);
     app->setPaused(false);
@@ -79,10 +79,10 @@ TEST_F(PauseTest, LosingTheFocusPausesAndEnterOrXEndsThePause) {
   press(GLFW_KEY_P);
   press(GLFW_KEY_X);
   EXPECT_FALSE(app->paused);
-  EXPECT_TRUE(app->gameOver);
+  EXPECT_TRUE(app->race.gameOver);
   press(GLFW_KEY_R);
   EXPECT_FALSE(app->paused);
-  EXPECT_FALSE(app->gameOver);
+  EXPECT_FALSE(app->race.gameOver);
 }
 
 TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
@@ -93,7 +93,7 @@ TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
     release(GLFW_KEY_S);
   }
   EXPECT_EQ(app->settingsMenu.chosen(), QuitLine);
-  EXPECT_FALSE(app->keyS) << "a key let go on the list is not held";
+  EXPECT_FALSE(app->held.brake) << "a key let go on the list is not held";
   press(GLFW_KEY_ENTER);
   EXPECT_TRUE(glfwWindowShouldClose(window)) << "Quit on the list";
   glfwSetWindowShouldClose(window, GLFW_FALSE);
@@ -126,4 +126,16 @@ TEST_F(PauseTest, OOnTheTitleOpensTheListAndEnterActsOnIt) {
   press(GLFW_KEY_ENTER);
   EXPECT_EQ(app->gameState, Playing);
   EXPECT_EQ(app->settings.musicVolume, 90) << "the setting lasts into the race";
+}
+
+// The race is stepped only while it is being sailed: on the text screens a held key moves
+// nothing and the timer stays full.
+TEST_F(PauseTest, NothingMovesOutsideThePlayingPhase) {
+  for (const int phase : {StartPrompt, Intro, Title}) {
+    app->gameState = phase;
+    app->held.accelerate = true;
+    simulate(1.0f, 1.0f / 60.0f);
+    EXPECT_EQ(app->race.boatSpeed, 0.0f) << phase;
+    EXPECT_EQ(app->race.timeLeft, 90.0) << phase;
+  }
 }

@@ -16,14 +16,14 @@ class RaceRecordsTest : public GameTest {
  protected:
   // Sails from just short of the lighthouse until the run is won, at 60 updates a second.
   void sailHome() {
-    app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -30.0f);
-    app->boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
+    app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -30.0f);
+    app->race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
     press(GLFW_KEY_W);
-    for (int frame = 0; frame < 600 && !app->won; ++frame) {
+    for (int frame = 0; frame < 600 && !app->race.won; ++frame) {
       app->update(1.0f / 60.0f);
     }
     release(GLFW_KEY_W);
-    ASSERT_TRUE(app->won);
+    ASSERT_TRUE(app->race.won);
   }
 
   bool notesHold(const std::string& line) const {
@@ -48,7 +48,7 @@ TEST_F(RaceRecordsTest, EveryWayARunEndsIsKeptWithItsRaceTime) {
 
   // Run out of time.
   press(GLFW_KEY_R);
-  app->timeLeft = 0.5;
+  app->race.timeLeft = 0.5;
   simulate(1.0f, 1.0f / 30.0f);
   ASSERT_EQ(app->records.runs().size(), 2u);
   EXPECT_EQ(app->records.runs()[1].result, RunResult::TimeUp);
@@ -57,10 +57,10 @@ TEST_F(RaceRecordsTest, EveryWayARunEndsIsKeptWithItsRaceTime) {
   // Sailed onto a rock.
   press(GLFW_KEY_R);
   Rock rock;
-  rock.position = glm::vec2(app->boatPos.x, app->boatPos.z + 3.0f);
-  app->rockManager.getRocks()->push_back(rock);
+  rock.position = glm::vec2(app->race.boatPos.x, app->race.boatPos.z + 3.0f);
+  app->race.rockManager.getRocks().push_back(rock);
   simulate(0.1f, 1.0f / 60.0f);
-  app->rockManager.getRocks()->clear();
+  app->race.rockManager.getRocks().clear();
   ASSERT_EQ(app->records.runs().size(), 3u);
   EXPECT_EQ(app->records.runs()[2].result, RunResult::HitObstacle);
   EXPECT_TRUE(app->resultNotes().empty()) << "no best to show before a win";
@@ -73,7 +73,7 @@ TEST_F(RaceRecordsTest, AWinBecomesTheGhostOfTheNextRunAndGHidesIt) {
   sailHome();
   ASSERT_EQ(app->records.runs().size(), 1u);
   EXPECT_EQ(app->records.runs()[0].result, RunResult::Won);
-  EXPECT_EQ(app->records.best(), raceTenths(app->raceSeconds));
+  EXPECT_EQ(app->records.best(), raceTenths(app->race.raceSeconds));
   EXPECT_EQ(app->lastRunNews, RecordNews::FirstEscape);
   EXPECT_TRUE(notesHold("Your first escape on this course"));
   EXPECT_TRUE(notesHold(courseText(app->course)));
@@ -82,7 +82,7 @@ TEST_F(RaceRecordsTest, AWinBecomesTheGhostOfTheNextRunAndGHidesIt) {
   press(GLFW_KEY_R);
   ASSERT_TRUE(app->ghostSails());
   // At the start the ghost sets off where the boat does, the won run's first pose.
-  EXPECT_EQ(app->bestRun.poseAt(0.0).position, app->boatPos);
+  EXPECT_EQ(app->bestRun.poseAt(0.0).position, app->race.boatPos);
   press(GLFW_KEY_G);
   EXPECT_FALSE(app->ghostSails());
   press(GLFW_KEY_G);

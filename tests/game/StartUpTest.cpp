@@ -35,15 +35,15 @@ TEST_F(StartUpTest, LoadsEveryModelAndStartsTheStormAmbience) {
   EXPECT_EQ(errors.find("Cannot open"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("not found"), std::string::npos) << errors;
 
-  for (const auto& shape : {app->waterShape, app->whirlpoolShape, app->arrowShape, app->rockShape,
-                            app->tentacleShape, app->lighthouseShape, app->cubeShape}) {
+  for (const auto& shape : {app->renderer.waterShape, app->renderer.whirlpoolShape, app->renderer.arrowShape, app->renderer.rockShape,
+                            app->renderer.tentacleShape, app->renderer.lighthouseShape, app->renderer.cubeShape}) {
     EXPECT_NE(shape, nullptr);
   }
-  EXPECT_EQ(app->boatParts.size(), boat.size());
+  EXPECT_EQ(app->renderer.boatParts.size(), boat.size());
   EXPECT_GE(boat.size(), 4u);
-  EXPECT_NE(app->cubeMapTexture, 0u);
-  EXPECT_EQ(app->boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
-  EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
+  EXPECT_NE(app->renderer.cubeMapTexture, 0u);
+  EXPECT_EQ(app->race.boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
+  EXPECT_EQ(app->race.lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
 
   EXPECT_TRUE(app->ambienceEngine->isCurrentlyPlaying(resources::StormAmbience));
   EXPECT_FALSE(app->musicEngine->isCurrentlyPlaying(resources::RaceMusic));

@@ -4,34 +4,48 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "race/Race.h"
 
 namespace {
-constexpr float Frame = 1.0f / 60.0f;
-}
 
-using BoatPhysics = GameTest;
+constexpr float Frame = 1.0f / 60.0f;
+
+// A race on an open sea, sailed with the actions held in input.
+class BoatPhysics : public ::testing::Test {
+ protected:
+  // Runs the race's frames for the given time in frames of dt seconds.
+  void simulate(float seconds, float dt) {
+    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      race.update(dt, input);
+    }
+  }
+
+  Race race;
+  RaceInput input;
+};
+
+}  // namespace
 
 TEST_F(BoatPhysics, StartsAtTheSouthEdgeHeadingForTheLighthouse) {
-  EXPECT_EQ(app->boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
-  EXPECT_EQ(app->boatDir, glm::vec3(0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
-  EXPECT_EQ(app->timeLeft, 90.0);
+  EXPECT_EQ(race.boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
+  EXPECT_EQ(race.boatDir, glm::vec3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(race.lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
+  EXPECT_EQ(race.timeLeft, 90.0);
 }
 
 TEST_F(BoatPhysics, HoldingWReachesTheCapInAboutTwoSeconds) {
-  startRun();
-  press(GLFW_KEY_W);
+  input.accelerate = true;
   float reachedAt = -1.0f;
   for (int frame = 1; frame <= 240; ++frame) {
-    app->update(Frame);
-    if (reachedAt < 0.0f && app->boatSpeed >= 15.0f) {
+    race.update(Frame, input);
+    if (reachedAt < 0.0f && race.boatSpeed >= 15.0f) {
       reachedAt = static_cast<float>(frame) * Frame;
     }
   }
   EXPECT_NEAR(reachedAt, 15.0f / 7.0f, Frame);
-  EXPECT_GE(app->boatSpeed, 15.0f);
-  EXPECT_LE(app->boatSpeed, 15.0f + 7.0f * Frame);
+  EXPECT_GE(race.boatSpeed, 15.0f);
+  EXPECT_LE(race.boatSpeed, 15.0f + 7.0f * Frame);
 }
 
 TEST_F(BoatPhysics, SpeedRules) {
@@ -52,46 +66,43 @@ TEST_F(BoatPhysics, SpeedRules) {
       {"fast mode cap", 0.0f, true, false, true, 4.0f, 50.0f, 20.0f * Frame},
   };
   for (const auto& c : cases) {
-    app->resetGame(810, 1080);
-    app->gameState = Playing;
-    app->fastMode = c.fast;
-    app->boatSpeed = c.startSpeed;
-    app->keyW = c.w;
-    app->keyS = c.s;
+    race.restart();
+    race.fastMode = c.fast;
+    race.boatSpeed = c.startSpeed;
+    input.accelerate = c.w;
+    input.brake = c.s;
     simulate(c.seconds, Frame);
-    EXPECT_NEAR(app->boatSpeed, c.expected, c.tolerance) << c.name;
+    EXPECT_NEAR(race.boatSpeed, c.expected, c.tolerance) << c.name;
   }
 }
 
 TEST_F(BoatPhysics, TurningRotatesTheHeadingOnTheSeaPlane) {
   const struct {
-    int key;
+    bool RaceInput::*key;
     float sign;
-  } cases[] = {{GLFW_KEY_A, 1.0f}, {GLFW_KEY_D, -1.0f}};
+  } cases[] = {{&RaceInput::turnLeft, 1.0f}, {&RaceInput::turnRight, -1.0f}};
   for (const auto& c : cases) {
-    app->resetGame(810, 1080);
-    app->gameState = Playing;
-    press(c.key);
+    race.restart();
+    input.*c.key = true;
     simulate(0.5f, Frame);
-    release(c.key);
-    EXPECT_NEAR(glm::length(app->boatDir), 1.0f, 1e-5f);
-    EXPECT_EQ(app->boatDir.y, 0.0f);
-    EXPECT_GT(c.sign * app->boatDir.x, 0.3f) << c.key;
-    EXPECT_NEAR(app->boatAngle, glm::degrees(std::atan2(app->boatDir.x, app->boatDir.z)), 0.5f);
+    input.*c.key = false;
+    EXPECT_NEAR(glm::length(race.boatDir), 1.0f, 1e-5f);
+    EXPECT_EQ(race.boatDir.y, 0.0f);
+    EXPECT_GT(c.sign * race.boatDir.x, 0.3f) << c.sign;
+    EXPECT_NEAR(race.boatAngle, glm::degrees(std::atan2(race.boatDir.x, race.boatDir.z)), 0.5f);
   }
 }
 
 TEST_F(BoatPhysics, TheArenaEdgeStopsTheBoat) {
   const glm::vec3 headings[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const glm::vec3& heading : headings) {
-    app->resetGame(810, 1080);
-    app->gameState = Playing;
-    app->boatPos = heading * 246.0f + glm::vec3(0.0f, 1.0f, 0.0f);
-    app->boatDir = heading;
-    app->boatSpeed = 15.0f;
-    app->keyW = true;
+    race.restart();
+    race.boatPos = heading * 246.0f + glm::vec3(0.0f, 1.0f, 0.0f);
+    race.boatDir = heading;
+    race.boatSpeed = 15.0f;
+    input.accelerate = true;
     simulate(1.0f, Frame);
-    EXPECT_EQ(glm::dot(app->boatPos, heading), 248.0f) << heading.x << "," << heading.z;
+    EXPECT_EQ(glm::dot(race.boatPos, heading), 248.0f) << heading.x << "," << heading.z;
   }
 }
 
@@ -101,23 +112,23 @@ TEST_F(BoatPhysics, TheSwellPushesAStillBoatDownhillAtARate) {
   constexpr float ClockSlack = 3e-3f;
 
   // At x = 0, z = 15 and t = 0 both wave terms are at a crest or trough: no slope, no drift.
-  app->boatSpeed = 0.0f;
-  app->boatPos = glm::vec3(0.0f, 1.0f, 15.0f);
-  app->worldClock.restart();
-  app->moveBoat(Frame);
-  EXPECT_NEAR(app->boatPos.x, 0.0f, ClockSlack);
-  EXPECT_NEAR(app->boatPos.z, 15.0f, ClockSlack);
+  race.boatSpeed = 0.0f;
+  race.boatPos = glm::vec3(0.0f, 1.0f, 15.0f);
+  race.worldClock.restart();
+  race.moveBoat(Frame, input);
+  EXPECT_NEAR(race.boatPos.x, 0.0f, ClockSlack);
+  EXPECT_NEAR(race.boatPos.z, 15.0f, ClockSlack);
 
   // At the origin the sea slopes. The push is a rate: the boat slides downhill, as far in one
   // 60 Hz frame as in two half frames, and it sits at the sea's height under it.
   const glm::vec3 origin(0.0f, 1.0f, 0.0f);
   glm::vec2 perSecondAtSixtyHertz(0.0f);
   for (const float dt : {Frame, 0.002f, Frame / 2.0f}) {
-    app->boatSpeed = 0.0f;
-    app->boatPos = origin;
-    app->worldClock.restart();
-    app->moveBoat(dt);
-    const glm::vec2 moved(app->boatPos.x, app->boatPos.z);
+    race.boatSpeed = 0.0f;
+    race.boatPos = origin;
+    race.worldClock.restart();
+    race.moveBoat(dt, input);
+    const glm::vec2 moved(race.boatPos.x, race.boatPos.z);
     if (dt == Frame) {
       perSecondAtSixtyHertz = moved / dt;
       EXPECT_GT(glm::length(moved), 0.01f) << "a still boat on a slope drifts";
@@ -127,48 +138,46 @@ TEST_F(BoatPhysics, TheSwellPushesAStillBoatDownhillAtARate) {
     EXPECT_LT(waveHeightAt(glm::vec3(moved.x, 0.0f, moved.y), 0.0, 0.0),
               waveHeightAt(origin, 0.0, 0.0))
         << "downhill at " << dt;
-    EXPECT_NEAR(app->boatPos.y, waveHeightAt(origin, 0.0, 0.0), 0.05f)
+    EXPECT_NEAR(race.boatPos.y, waveHeightAt(origin, 0.0, 0.0), 0.05f)
         << "the hull rides on the sea at " << dt;
   }
 }
 
 TEST_F(BoatPhysics, ALostBoatSinksWithoutLimitAndAWonOneFreezes) {
-  startRun();
-  press(GLFW_KEY_X);
-  const glm::vec3 wreck = app->boatPos;
+  race.lose();
+  const glm::vec3 wreck = race.boatPos;
   simulate(10.0f, Frame);
-  EXPECT_NEAR(app->boatPos.y, wreck.y - 5.0f, 1e-3f);
-  EXPECT_EQ(app->boatPos.x, wreck.x);
+  EXPECT_NEAR(race.boatPos.y, wreck.y - 5.0f, 1e-3f);
+  EXPECT_EQ(race.boatPos.x, wreck.x);
 
-  press(GLFW_KEY_R);
-  EXPECT_FALSE(app->gameOver);
-  app->won = true;
-  const glm::vec3 moored = app->boatPos;
-  const glm::vec3 eye = app->camera.eye;
-  press(GLFW_KEY_W);
+  race.restart();
+  EXPECT_FALSE(race.gameOver);
+  race.won = true;
+  const glm::vec3 moored = race.boatPos;
+  const glm::vec3 eye = race.camera.eye;
+  input.accelerate = true;
   simulate(1.0f, Frame);
-  EXPECT_EQ(app->boatPos, moored);
-  EXPECT_EQ(app->camera.eye, eye);
+  EXPECT_EQ(race.boatPos, moored);
+  EXPECT_EQ(race.camera.eye, eye);
 }
 
 TEST_F(BoatPhysics, TheTimerLosesTheRunAtZeroUnlessFastModeIsOn) {
-  startRun();
   simulate(1.0f, 0.25f);
-  EXPECT_NEAR(app->timeLeft, 89.0, 1e-5);
-  app->timeLeft = 0.2;
-  app->update(0.1f);
-  EXPECT_FALSE(app->gameOver);
-  app->update(0.1f);
-  EXPECT_TRUE(app->gameOver);
-  const double frozen = app->timeLeft;
+  EXPECT_NEAR(race.timeLeft, 89.0, 1e-5);
+  race.timeLeft = 0.2;
+  EXPECT_FALSE(race.update(0.1f, input).lost);
+  EXPECT_FALSE(race.gameOver);
+  EXPECT_EQ(race.update(0.1f, input).lost, RunEnd::TimeUp);
+  EXPECT_TRUE(race.gameOver);
+  const double frozen = race.timeLeft;
   simulate(1.0f, Frame);
-  EXPECT_EQ(app->timeLeft, frozen);
+  EXPECT_EQ(race.timeLeft, frozen);
 
-  press(GLFW_KEY_R);
-  press(GLFW_KEY_C);
+  race.restart();
+  race.fastMode = true;
   simulate(100.0f, 0.5f);
-  EXPECT_FALSE(app->gameOver);
-  EXPECT_EQ(app->timeLeft, 90.0);
+  EXPECT_FALSE(race.gameOver);
+  EXPECT_EQ(race.timeLeft, 90.0);
 }
 
 TEST_F(BoatPhysics, ReachingWithinTwentyOneUnitsOfTheLighthouseWins) {
@@ -183,19 +192,9 @@ TEST_F(BoatPhysics, ReachingWithinTwentyOneUnitsOfTheLighthouseWins) {
       {{21.2f, 0.0f, 225.0f}, false},
   };
   for (const auto& c : cases) {
-    app->won = false;
-    app->checkWin(c.position);
-    EXPECT_EQ(app->won, c.wins) << c.position.x << "," << c.position.z;
-  }
-}
-
-TEST_F(BoatPhysics, NothingMovesOutsideThePlayingPhase) {
-  for (const int phase : {StartPrompt, Intro, Title}) {
-    app->gameState = phase;
-    app->keyW = true;
-    simulate(1.0f, Frame);
-    EXPECT_EQ(app->boatSpeed, 0.0f) << phase;
-    EXPECT_EQ(app->timeLeft, 90.0) << phase;
+    race.won = false;
+    EXPECT_EQ(race.checkWin(c.position), c.wins) << c.position.x << "," << c.position.z;
+    EXPECT_EQ(race.won, c.wins) << c.position.x << "," << c.position.z;
   }
 }
 
@@ -219,11 +218,11 @@ TEST_F(BoatPhysics, SprayFliesWhereTheBowDrivesFastUpTheFaceOfASwell) {
       {"reversing up the face", uphill, -7.0f, 0.0f, 0.0f},
   };
   for (const auto& c : cases) {
-    app->boatDir = c.heading;
-    app->boatSpeed = c.speed;
-    app->boatPos = -1.4f * c.heading;
-    app->worldClock.restart();
-    const float spray = app->bowSpray();
+    race.boatDir = c.heading;
+    race.boatSpeed = c.speed;
+    race.boatPos = -1.4f * c.heading;
+    race.worldClock.restart();
+    const float spray = race.bowSpray();
     EXPECT_GE(spray, c.least) << c.name;
     EXPECT_LE(spray, c.most) << c.name;
   }

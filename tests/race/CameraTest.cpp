@@ -4,9 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "race/Race.h"
 
-using CameraTest = GameTest;
+namespace {
+
+// A race on an open sea, sailed ahead at full speed.
+class CameraTest : public ::testing::Test {
+ protected:
+  CameraTest() {
+    race.boatSpeed = 15.0f;
+    ahead.accelerate = true;
+  }
+
+  Race race;
+  RaceInput ahead;
+};
+
+}  // namespace
 
 TEST_F(CameraTest, WaveHeightFollowsTheClockAndIgnoresHeight) {
   const struct {
@@ -35,30 +49,24 @@ TEST_F(CameraTest, ResetPlacesTheCameraBehindTheStart) {
 }
 
 TEST_F(CameraTest, FollowTrailsTheBoatWithLag) {
-  startRun();
-  app->boatSpeed = 15.0f;
-  app->keyW = true;
   const float dt = 1.0f / 60.0f;
-  app->update(dt);
-  const glm::vec3 oldCam = glm::vec3(0.0f, 2.5f, -225.0f) + 5.0f * app->boatDir;
+  race.update(dt, ahead);
+  const glm::vec3 oldCam = glm::vec3(0.0f, 2.5f, -225.0f) + 5.0f * race.boatDir;
   // The camera closes its lag at a rate, exp(-5 t) of it left after t seconds.
-  const glm::vec3 lag = glm::mix(oldCam, app->boatPos, 1.0f - std::exp(-5.0f * dt));
-  EXPECT_NEAR(app->camera.eye.x, lag.x - 5.0f * app->boatDir.x, 1e-4f);
-  EXPECT_NEAR(app->camera.eye.z, lag.z - 5.0f * app->boatDir.z, 1e-4f);
-  EXPECT_EQ(app->camera.eye.y, 2.5f);
-  EXPECT_NEAR(app->camera.lookAtPoint.z, lag.z, 1e-4f);
-  EXPECT_EQ(app->camera.viewDir, app->boatDir);
+  const glm::vec3 lag = glm::mix(oldCam, race.boatPos, 1.0f - std::exp(-5.0f * dt));
+  EXPECT_NEAR(race.camera.eye.x, lag.x - 5.0f * race.boatDir.x, 1e-4f);
+  EXPECT_NEAR(race.camera.eye.z, lag.z - 5.0f * race.boatDir.z, 1e-4f);
+  EXPECT_EQ(race.camera.eye.y, 2.5f);
+  EXPECT_NEAR(race.camera.lookAtPoint.z, lag.z, 1e-4f);
+  EXPECT_EQ(race.camera.viewDir, race.boatDir);
 }
 
 TEST_F(CameraTest, ALongFrameDoesNotFlingTheCameraPastTheBoat) {
-  startRun();
-  app->boatSpeed = 15.0f;
-  app->keyW = true;
-  app->update(0.5f);
-  const glm::vec3 lookAtToBoat = app->boatPos - app->camera.lookAtPoint;
-  EXPECT_GE(glm::dot(lookAtToBoat, app->boatDir), 0.0f) << "the look-at point trails the boat";
+  race.update(0.5f, ahead);
+  const glm::vec3 lookAtToBoat = race.boatPos - race.camera.lookAtPoint;
+  EXPECT_GE(glm::dot(lookAtToBoat, race.boatDir), 0.0f) << "the look-at point trails the boat";
   EXPECT_LT(glm::length(glm::vec2(lookAtToBoat.x, lookAtToBoat.z)), 5.0f);
-  EXPECT_LT(app->camera.eye.z, app->boatPos.z);
+  EXPECT_LT(race.camera.eye.z, race.boatPos.z);
 }
 
 TEST_F(CameraTest, TiltFollowsTheSwellUnderTheCamera) {

@@ -15,6 +15,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "game/Application.h"
+#include "world/Random.h"
 #include "game/ArrowPlacement.h"
 #include "CaptureOutput.h"
 #include "GLTestContext.h"
@@ -207,7 +208,7 @@ TEST_F(FrameTest, TextScreensShowTheirLinesWhereTheLayoutPutsThem) {
         {"O: sound, mouse, display and controls", 0.45f, 0.1f}}},
   };
   startGame();
-  ASSERT_TRUE(app->textRenderer.hasGlyphs());
+  ASSERT_TRUE(app->renderer.textRenderer.hasGlyphs());
   for (const Screen& screen : screens) {
     app->gameState = screen.gameState;
     const Image image = renderFrame();
@@ -215,7 +216,7 @@ TEST_F(FrameTest, TextScreensShowTheirLinesWhereTheLayoutPutsThem) {
       SCOPED_TRACE(line.text);
       const float baseline = line.heightFraction * GameHeight;
       const Ink expected =
-          expectedInk(app->textRenderer, line.text, line.scale, GameWidth, baseline);
+          expectedInk(app->renderer.textRenderer, line.text, line.scale, GameWidth, baseline);
       const Ink ink = findInk(image, static_cast<int>(baseline - 25.0f * line.scale),
                               static_cast<int>(baseline + 55.0f * line.scale));
       ASSERT_TRUE(ink.found());
@@ -238,13 +239,13 @@ TEST_F(FrameTest, NeighbouringGlyphsDoNotClipEachOther) {
   startGame();
   // Italic f and j reach under their neighbours.
   const std::string line = "fjfjf/ff jiffy";
-  TextRenderer& text = app->textRenderer;
+  TextRenderer& text = app->renderer.textRenderer;
   const auto inkMask = [&](const std::string& part, float x) {
     // Cleared as a frame starts, then stencil writes off as on the text screens.
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glStencilMask(0x00);
-    text.renderText(app->textShader, part, x, 400.0f, 1.0f, glm::vec3(1.0f));
+    text.renderText(app->renderer.textShader, part, x, 400.0f, 1.0f, glm::vec3(1.0f));
     const std::vector<unsigned char> pixels = readPixels(0, 380, GameWidth, 60);
     std::vector<bool> mask(pixels.size() / 4);
     for (size_t i = 0; i < mask.size(); ++i) {
@@ -252,7 +253,7 @@ TEST_F(FrameTest, NeighbouringGlyphsDoNotClipEachOther) {
     }
     return mask;
   };
-  glBindFramebuffer(GL_FRAMEBUFFER, app->postFBO);
+  glBindFramebuffer(GL_FRAMEBUFFER, app->renderer.postFBO);
   glViewport(0, 0, GameWidth, GameHeight);
   glEnable(GL_DEPTH_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -300,8 +301,8 @@ TEST_F(FrameTest, RaceFrameShowsMoreThanTheClearColour) {
 // the boat, changes neither the phase nor the best run, whether there is one or not.
 TEST_F(FrameTest, StartUpAndWarmingUpLeaveTheGameAsARunFindsIt) {
   startGame();
-  EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
-  EXPECT_FALSE(app->recording.timeFirstWithin(449.0f).has_value())
+  EXPECT_EQ(app->race.lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
+  EXPECT_FALSE(app->race.recording.timeFirstWithin(449.0f).has_value())
       << "the first run's start lies 450 units from the goal";
   const struct {
     const char* name;
@@ -313,15 +314,15 @@ TEST_F(FrameTest, StartUpAndWarmingUpLeaveTheGameAsARunFindsIt) {
     app->gameState = c.phase;
     app->bestRun.clear();
     if (c.bestRun) {
-      app->bestRun.record(0.0, app->boatPose(), 400.0f);
-      app->bestRun.record(1.0, app->boatPose(), 390.0f);
+      app->bestRun.record(0.0, app->race.boatPose(), 400.0f);
+      app->bestRun.record(1.0, app->race.boatPose(), 390.0f);
     }
-    const glm::vec3 boat = app->boatPos;
+    const glm::vec3 boat = app->race.boatPos;
     app->warmUpDrawing();
     EXPECT_EQ(app->gameState, c.phase);
     EXPECT_EQ(app->bestRun.sampleCount(), c.bestRun ? 2u : 0u);
-    EXPECT_EQ(app->boatPos, boat);
-    EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
+    EXPECT_EQ(app->race.boatPos, boat);
+    EXPECT_EQ(app->race.lighthousePos, glm::vec3(0.0f, -1.0f, 225.0f));
   }
 }
 
@@ -333,22 +334,22 @@ TEST_F(FrameTest, FrameAfterAResizeHasTheNewSizeAndStaysCentred) {
   ASSERT_EQ(image.height, 480);
 
   GLint textureSize[2] = {0, 0};
-  glBindTexture(GL_TEXTURE_2D, app->postTexture);
+  glBindTexture(GL_TEXTURE_2D, app->renderer.postTexture);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureSize[0]);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureSize[1]);
   glBindTexture(GL_TEXTURE_2D, 0);
   EXPECT_EQ(textureSize[0], 640);
   EXPECT_EQ(textureSize[1], 480);
   GLint depthSize[2] = {0, 0};
-  glBindRenderbuffer(GL_RENDERBUFFER, app->postRBO);
+  glBindRenderbuffer(GL_RENDERBUFFER, app->renderer.postRBO);
   glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &depthSize[0]);
   glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &depthSize[1]);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   EXPECT_EQ(depthSize[0], 640);
   EXPECT_EQ(depthSize[1], 480);
   float resolution[2] = {0.0f, 0.0f};
-  glGetUniformfv(app->postProcessShader->getPID(),
-                 app->postProcessShader->getUniform("iResolution"), resolution);
+  glGetUniformfv(app->renderer.postProcessShader->getPID(),
+                 app->renderer.postProcessShader->getUniform("iResolution"), resolution);
   EXPECT_EQ(resolution[0], 640.0f);
   EXPECT_EQ(resolution[1], 480.0f);
 
@@ -361,10 +362,10 @@ TEST_F(FrameTest, FrameAfterAResizeHasTheNewSizeAndStaysCentred) {
 
 TEST_F(FrameTest, MinimisedSizeIsIgnoredAndTheFrameComesBack) {
   startGame();
-  const GLuint target = app->postFBO;
+  const GLuint target = app->renderer.postFBO;
   app->resizeCallback(window, 0, 0);
   app->resizeCallback(window, 1080, 0);
-  EXPECT_EQ(app->postFBO, target);
+  EXPECT_EQ(app->renderer.postFBO, target);
   const Image image = renderFrame();
   EXPECT_TRUE(findInk(image, 380, 460).found());
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -385,7 +386,7 @@ TEST_F(FrameTest, RestartsAndResizesKeepTheObjectCount) {
   }
   renderFrame();
   EXPECT_EQ(liveGLObjects(), before);
-  EXPECT_TRUE(glIsFramebuffer(app->postFBO));
+  EXPECT_TRUE(glIsFramebuffer(app->renderer.postFBO));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -461,7 +462,7 @@ TEST_F(FrameTest, F11TogglesFullscreenAndTheFrameFollows) {
   EXPECT_EQ(image.width, screen->width);
   EXPECT_EQ(image.height, screen->height);
   GLint textureWidth = 0;
-  glBindTexture(GL_TEXTURE_2D, app->postTexture);
+  glBindTexture(GL_TEXTURE_2D, app->renderer.postTexture);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
   glBindTexture(GL_TEXTURE_2D, 0);
   EXPECT_EQ(textureWidth, screen->width);
@@ -506,7 +507,7 @@ glm::ivec2 textureSize(GLuint texture) {
 TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
   startGame();
   // As if the frames drawn at loading had been quick: the race is judged on its own frames.
-  app->warmUpFrameSeconds = 0.010;
+  app->renderer.warmUpFrameSeconds = 0.010;
   const struct {
     const char* what;
     int gameState;
@@ -530,11 +531,11 @@ TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
     for (double t = 0.0; t < step.seconds; t += step.frameSeconds) {
       app->adaptRenderScale(step.frameSeconds);
     }
-    EXPECT_EQ(app->renderScale, step.scale);
+    EXPECT_EQ(app->renderer.renderScale, step.scale);
     app->gameState = StartPrompt;
     const Image image = renderFrame();
     EXPECT_EQ(image.width, GameWidth);
-    EXPECT_EQ(textureSize(app->postTexture),
+    EXPECT_EQ(textureSize(app->renderer.postTexture),
               glm::ivec2(std::lround(step.scale * GameWidth), std::lround(step.scale * GameHeight)));
     const Ink ink = findInk(image, 380, 430);
     EXPECT_TRUE(ink.found()) << "the prompt is drawn at the window's resolution";
@@ -553,20 +554,20 @@ TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
   } cases[] = {{0.010, 1.0f}, {0.030, 0.75f}, {0.080, 0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.warmUpSeconds);
-    app->renderScale = 1.0f;
-    app->raceScaleJudged = false;
-    app->warmUpFrameSeconds = c.warmUpSeconds;
+    app->renderer.renderScale = 1.0f;
+    app->renderer.raceScaleJudged = false;
+    app->renderer.warmUpFrameSeconds = c.warmUpSeconds;
     app->gameState = Playing;
     app->adaptRenderScale(0.016);
-    EXPECT_EQ(app->renderScale, c.scale);
+    EXPECT_EQ(app->renderer.renderScale, c.scale);
     // Judged once: steady frames after it change nothing.
     for (int frame = 0; frame < 120; ++frame) {
       app->adaptRenderScale(0.016);
     }
-    EXPECT_EQ(app->renderScale, c.scale);
+    EXPECT_EQ(app->renderer.renderScale, c.scale);
   }
   app->gameState = StartPrompt;
-  app->renderScale = 1.0f;
+  app->renderer.renderScale = 1.0f;
   app->initFramebuffer();
 }
 
@@ -599,9 +600,9 @@ bool overlap(const Ink& a, const Ink& b, int margin) {
 TEST_F(FrameTest, AStrikeLightsTheSceneAndTheLightFallsBack) {
   startGame();
   app->gameState = Playing;
-  const glm::vec3 eye = app->camera.getEye();
-  const glm::vec3 forward = glm::normalize(glm::vec3(app->camera.getViewDir().x, 0.0f,
-                                                     app->camera.getViewDir().z));
+  const glm::vec3 eye = app->race.camera.getEye();
+  const glm::vec3 forward = glm::normalize(glm::vec3(app->race.camera.getViewDir().x, 0.0f,
+                                                     app->race.camera.getViewDir().z));
   const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
   const struct {
     const char* side;
@@ -610,13 +611,14 @@ TEST_F(FrameTest, AStrikeLightsTheSceneAndTheLightFallsBack) {
   for (const auto& strike : strikes) {
     SCOPED_TRACE(strike.side);
     // Any earlier bolt has gone out.
-    app->lightning1.update(2.0f);
+    app->race.lightning1.update(2.0f);
     const Image before = renderFrame();
     const glm::vec3 foot = eye + 140.0f * forward + strike.across * 70.0f * right;
-    app->lightning1.strike(glm::vec3(foot.x + 10.0f, 100.0f, foot.z), glm::vec3(foot.x, 0.0f, foot.z),
-                           eye);
+    StormSequence storm;
+    app->race.lightning1.strike(glm::vec3(foot.x + 10.0f, 100.0f, foot.z),
+                                glm::vec3(foot.x, 0.0f, foot.z), eye, storm);
     const Image struck = renderFrame();
-    app->lightning1.update(1.0f);
+    app->race.lightning1.update(1.0f);
     const Image later = renderFrame();
 
     const double beforeMean = meanBrightness(before);
@@ -640,8 +642,8 @@ TEST_F(FrameTest, TheRacingTitleKeepsItsPlaceThroughAPauseAndAResize) {
   startGame();
   windowManager->setEventCallbacks(app.get());
   app->gameState = Playing;
-  app->lastLightningTime = app->worldClock.seconds() + 1000.0;
-  ASSERT_TRUE(app->textRenderer.hasGlyphs());
+  app->race.lastLightningTime = app->race.worldClock.seconds() + 1000.0;
+  ASSERT_TRUE(app->renderer.textRenderer.hasGlyphs());
   const auto titleInk = [&](int width, int height) {
     const Image image = renderFrame();
     const float scale = 0.8f * textScaleFor(width);
@@ -653,7 +655,7 @@ TEST_F(FrameTest, TheRacingTitleKeepsItsPlaceThroughAPauseAndAResize) {
   };
   const auto expectAt = [&](const Ink& ink, int width, int height, const char* moment) {
     SCOPED_TRACE(moment);
-    const Ink expected = expectedInk(app->textRenderer, RacingTitle, 0.8f * textScaleFor(width),
+    const Ink expected = expectedInk(app->renderer.textRenderer, RacingTitle, 0.8f * textScaleFor(width),
                                      static_cast<float>(width), 0.9f * static_cast<float>(height));
     ASSERT_TRUE(ink.found());
     // The white cores sit a pixel or two inside the glyphs' soft edges.
@@ -687,7 +689,7 @@ TEST_F(FrameTest, ThePausedSceneIsDimmedBehindTheSettingsList) {
   startGame();
   windowManager->setEventCallbacks(app.get());
   app->gameState = Playing;
-  app->lastLightningTime = app->worldClock.seconds() + 1000.0;
+  app->race.lastLightningTime = app->race.worldClock.seconds() + 1000.0;
   // The lower right quarter: sea and sky only, clear of the list, the title and the timer.
   const auto sceneLight = [&]() {
     const Image image = renderFrame();
@@ -720,10 +722,10 @@ TEST_F(FrameTest, ThePausedSceneIsDimmedBehindTheSettingsList) {
 TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair) {
   startGame();
   app->gameState = Playing;
-  app->lastLightningTime = app->worldClock.seconds() + 1000.0;
-  const glm::vec3 eye = app->camera.getEye();
-  const glm::vec3 forward = glm::normalize(glm::vec3(app->camera.getViewDir().x, 0.0f,
-                                                     app->camera.getViewDir().z));
+  app->race.lastLightningTime = app->race.worldClock.seconds() + 1000.0;
+  const glm::vec3 eye = app->race.camera.getEye();
+  const glm::vec3 forward = glm::normalize(glm::vec3(app->race.camera.getViewDir().x, 0.0f,
+                                                     app->race.camera.getViewDir().z));
   const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
   constexpr float FrameSeconds = 1.0f / 30.0f;
   constexpr float PairSeconds = 2.2f;
@@ -732,23 +734,26 @@ TEST_F(FrameTest, SofterLightningStaysBelowTheFlashThresholdAndChangesOnceAPair)
   for (const bool softer : {false, true}) {
     SCOPED_TRACE(softer ? "softer" : "as usual");
     app->settings.softerLightning = softer;
-    app->lightning1.update(10.0f);
-    app->lightning2.update(10.0f);
+    app->race.lightning1.update(10.0f);
+    app->race.lightning2.update(10.0f);
     const double calm = meanBrightness(renderFrame());
     // A pair in view, as the schedule strikes them: the second shows once the first has faded.
-    for (const auto& [bolt, across] : {std::pair{&app->lightning1, -0.4f}, std::pair{&app->lightning2, -0.2f}}) {
+    StormSequence storm;
+    for (const auto& [bolt, across] :
+         {std::pair{&app->race.lightning1, -0.4f}, std::pair{&app->race.lightning2, -0.2f}}) {
       const glm::vec3 foot = eye + 140.0f * forward + across * 140.0f * right;
-      bolt->strike(glm::vec3(foot.x + 10.0f, 100.0f, foot.z), glm::vec3(foot.x, 0.0f, foot.z), eye);
+      bolt->strike(glm::vec3(foot.x + 10.0f, 100.0f, foot.z), glm::vec3(foot.x, 0.0f, foot.z), eye,
+                   storm);
     }
     // The frame's brightness above the calm frames, and the light the storm puts on the scene.
     std::vector<double> rise;
     std::vector<float> light;
     for (float t = 0.0f; t < PairSeconds; t += FrameSeconds) {
       rise.push_back((meanBrightness(renderFrame()) - calm) / White);
-      light.push_back(app->stormLight(eye).flash);
-      app->lightning1.update(FrameSeconds);
-      if (app->lightning1.getLifetime() <= 0.0f) {
-        app->lightning2.update(FrameSeconds);
+      light.push_back(app->renderer.stormLight(app->race, eye, softer).flash);
+      app->race.lightning1.update(FrameSeconds);
+      if (app->race.lightning1.getLifetime() <= 0.0f) {
+        app->race.lightning2.update(FrameSeconds);
       }
     }
     const double highest = *std::max_element(rise.begin(), rise.end());
@@ -907,14 +912,14 @@ SeenArrow measureArrow(const std::vector<glm::ivec2>& pixels) {
 TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLag) {
   startGame();
   app->gameState = Playing;
-  ASSERT_TRUE(app->textRenderer.hasGlyphs());
+  ASSERT_TRUE(app->renderer.textRenderer.hasGlyphs());
   std::vector<Ink> text;
   for (const HudLine& line :
-       hudLines(false, false, app->timeLimit, app->timeLeft, GameWidth, GameHeight)) {
+       hudLines(false, false, app->race.timeLimit, app->race.timeLeft, GameWidth, GameHeight)) {
     const float x = line.placement == Placement::Corner
                         ? line.x
-                        : (GameWidth - app->textRenderer.measureText(line.text, line.scale)) / 2.0f;
-    text.push_back(inkFrom(app->textRenderer, line.text, line.scale, x, line.y));
+                        : (GameWidth - app->renderer.textRenderer.measureText(line.text, line.scale)) / 2.0f;
+    text.push_back(inkFrom(app->renderer.textRenderer, line.text, line.scale, x, line.y));
   }
   ASSERT_EQ(text.size(), 2u);
   const struct {
@@ -932,21 +937,21 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLa
   for (const auto& view : views) {
     SCOPED_TRACE(view.look);
     const bool turning = view.turning;
-    app->camera.pitch = 0.0f;
-    app->camera.mouseLook(0.0f, view.mouseRise);
+    app->race.camera.pitch = 0.0f;
+    app->race.camera.mouseLook(0.0f, view.mouseRise);
     // The chase camera settles behind the boat over a few frames, or trails it through a turn
     // at full speed.
-    app->boatSpeed = turning ? 15.0f : 0.0f;
-    app->keyW = app->keyA = turning;
+    app->race.boatSpeed = turning ? 15.0f : 0.0f;
+    app->held.accelerate = app->held.turnLeft = turning;
     for (int frame = 0; frame < 60; ++frame) {
       app->update(1.0f / 60.0f);
     }
-    app->keyW = app->keyA = false;
+    app->held.accelerate = app->held.turnLeft = false;
     const Image image = renderFrame();
     // The hull's box on screen, as the frame projects it.
     const glm::mat4 projection = glm::perspective(
         45.0f, static_cast<float>(GameWidth) / static_cast<float>(GameHeight), 0.01f, 1000.0f);
-    const ScreenBox hullBox = screenBoxOf(projection * app->camera.getView(), app->boatModel(),
+    const ScreenBox hullBox = screenBoxOf(projection * app->race.camera.getView(), boatModel(app->race),
                                           BoatHullMin, BoatHullMax);
     const auto toPixels = [](float ndc, int size) {
       return static_cast<int>((ndc + 1.0f) * 0.5f * static_cast<float>(size));
@@ -971,21 +976,21 @@ TEST_F(FrameTest, TheArrowStaysOnScreenAndClearOfTheTextAndHullAtEveryPitchAndLa
 TEST_F(FrameTest, TheArrowStaysClearOfTheResultLinesAfterARun) {
   startGame();
   app->gameState = Playing;
-  ASSERT_TRUE(app->textRenderer.hasGlyphs());
+  ASSERT_TRUE(app->renderer.textRenderer.hasGlyphs());
   for (int frame = 0; frame < 60; ++frame) {
     app->update(1.0f / 60.0f);
   }
   for (const bool won : {true, false}) {
     SCOPED_TRACE(won ? "won" : "lost");
-    app->won = won;
-    app->gameOver = !won;
+    app->race.won = won;
+    app->race.gameOver = !won;
     // The win is kept, so the loss after it shows the session's best under its title.
     app->keepRunRecord(won ? RunResult::Won : RunResult::HitObstacle);
     std::vector<Ink> text;
-    for (const HudLine& line : hudLines(app->gameOver, app->won, app->timeLimit, app->timeLeft,
+    for (const HudLine& line : hudLines(app->race.gameOver, app->race.won, app->race.timeLimit, app->race.timeLeft,
                                         GameWidth, GameHeight, app->resultNotes())) {
-      const float x = (GameWidth - app->textRenderer.measureText(line.text, line.scale)) / 2.0f;
-      text.push_back(inkFrom(app->textRenderer, line.text, line.scale, x, line.y));
+      const float x = (GameWidth - app->renderer.textRenderer.measureText(line.text, line.scale)) / 2.0f;
+      text.push_back(inkFrom(app->renderer.textRenderer, line.text, line.scale, x, line.y));
     }
     ASSERT_EQ(text.size(), won ? 4u : 2u);
     expectArrowOnScreenAndClearOf(arrowBox(renderFrame()), text);
@@ -1002,8 +1007,8 @@ TEST_F(FrameTest, TheArrowShowsItsLengthAndTheLighthousesSideAtEveryHeading) {
   for (int frame = 0; frame < 60; ++frame) {
     app->update(1.0f / 60.0f);
   }
-  const glm::vec3 eye = app->camera.getEye();
-  const glm::vec3 look = app->camera.getLookAtPoint() - eye;
+  const glm::vec3 eye = app->race.camera.getEye();
+  const glm::vec3 look = app->race.camera.getLookAtPoint() - eye;
   const float facing = std::atan2(look.x, look.z);
   const struct {
     const char* where;
@@ -1015,8 +1020,8 @@ TEST_F(FrameTest, TheArrowShowsItsLengthAndTheLighthousesSideAtEveryHeading) {
     // Far off that way, seen from the eye; the angle turns from +z towards +x, the camera's left.
     const float towards = facing + glm::radians(heading.degreesLeft);
     const glm::vec3 goal = eye + 200.0f * glm::vec3(std::sin(towards), 0.0f, std::cos(towards));
-    app->lighthouseCell = glm::vec3(goal.x / 5.0f + 50.0f, 0.0f, goal.z / 5.0f + 50.0f);
-    app->lighthousePos = lighthouseWorldPosition(app->lighthouseCell);
+    app->race.lighthouseCell = glm::vec3(goal.x / 5.0f + 50.0f, 0.0f, goal.z / 5.0f + 50.0f);
+    app->race.lighthousePos = lighthouseWorldPosition(app->race.lighthouseCell);
     const std::vector<glm::ivec2> pixels = arrowPixels(renderFrame());
     ASSERT_FALSE(pixels.empty());
     const SeenArrow arrow = measureArrow(pixels);

@@ -103,7 +103,7 @@ class BoatDetailTest : public GameTest, public ::testing::WithParamInterface<Boa
   void SetUp() override {
     GameTest::SetUp();
     buildScene();
-    ASSERT_FALSE(app->boatParts.empty());
+    ASSERT_FALSE(app->renderer.boatParts.empty());
   }
 
   // The parts drawn as the boat's lit or outline pass draws them, on a level sea: the boat's
@@ -112,15 +112,15 @@ class BoatDetailTest : public GameTest, public ::testing::WithParamInterface<Boa
                              const std::vector<std::shared_ptr<Shape>>& parts, float heading) {
     beginWindowPass();
     uploadFrameUniforms(*app, frame);
-    const std::shared_ptr<Program>& prog = pass == Pass::Outline ? app->outlineShader
-                                                                 : app->simpleShader;
+    const std::shared_ptr<Program>& prog = pass == Pass::Outline ? app->renderer.outlineShader
+                                                                 : app->renderer.simpleShader;
     auto model = std::make_shared<MatrixStack>();
     model->scale(glm::vec3(0.01f));
     model->multMatrix(boatRotation(0.0f, 0.0f, heading));
     glDisable(GL_CULL_FACE);
     prog->bind();
-    app->setMaterial(3, prog);
-    app->setModel(prog, model);
+    app->renderer.setMaterial(3, prog);
+    app->renderer.setModel(prog, model);
     for (const std::shared_ptr<Shape>& part : parts) {
       part->draw(prog, false);
     }
@@ -134,7 +134,7 @@ TEST_P(BoatDetailTest, TheGamesBoatKeepsTheFineBoatsOutlineWithinAPixel) {
   const BoatView& view = GetParam();
   // The chase camera: five units behind the boat, 2.5 up, looking at a point above its deck.
   const TestFrame frame{glm::vec3(0.0f, 2.5f, -5.0f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f};
-  const std::vector<bool> game = drawBoat(frame, view.pass, app->boatParts, view.heading);
+  const std::vector<bool> game = drawBoat(frame, view.pass, app->renderer.boatParts, view.heading);
   const std::vector<bool> fine =
       drawBoat(frame, view.pass, uploadFineCut(assetgen::buildBoat(assetgen::Detail::Fine)),
                view.heading);
@@ -163,13 +163,13 @@ class LighthouseDetailTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     buildScene();
-    ASSERT_TRUE(app->lighthouseShape);
+    ASSERT_TRUE(app->renderer.lighthouseShape);
   }
 
   std::vector<unsigned char> drawLighthouse(const TestFrame& frame, Pass pass) {
     beginWindowPass();
     uploadFrameUniforms(*app, frame);
-    app->drawLighthouse(app->lighthouseCell.x, app->lighthouseCell.z,
+    app->renderer.drawLighthouse(app->race.lighthouseCell.x, app->race.lighthouseCell.z,
                         std::make_shared<MatrixStack>(), pass);
     return readWindow();
   }
@@ -178,10 +178,10 @@ class LighthouseDetailTest : public GameTest {
   void drawBoth(const TestFrame& frame, Pass pass, std::vector<unsigned char>& game,
                 std::vector<unsigned char>& fine) {
     game = drawLighthouse(frame, pass);
-    const std::shared_ptr<Shape> gameShape = app->lighthouseShape;
-    app->lighthouseShape = uploadFineCut(assetgen::buildLighthouse(assetgen::Detail::Fine)).at(0);
+    const std::shared_ptr<Shape> gameShape = app->renderer.lighthouseShape;
+    app->renderer.lighthouseShape = uploadFineCut(assetgen::buildLighthouse(assetgen::Detail::Fine)).at(0);
     fine = drawLighthouse(frame, pass);
-    app->lighthouseShape = gameShape;
+    app->renderer.lighthouseShape = gameShape;
   }
 };
 
@@ -189,7 +189,7 @@ TEST_F(LighthouseDetailTest, FromTheGoalItsSilhouetteAndOutlineStayWithinTwoPixe
   // Where a race is won: 21 units short of the tower, at the chase camera's height. The plinth
   // and the tower span over 200 pixels there, where their 24 sides stray from round by a pixel
   // and a half at most.
-  const glm::vec3 tower = app->lighthousePos;
+  const glm::vec3 tower = app->race.lighthousePos;
   const TestFrame frame{tower + glm::vec3(4.0f, 2.5f, -21.0f), tower + glm::vec3(0.0f, 14.0f, 0.0f),
                         0.0f};
   for (const Pass pass : {Pass::Lit, Pass::Outline}) {
@@ -204,7 +204,7 @@ TEST_F(LighthouseDetailTest, FromTheGoalItsSilhouetteAndOutlineStayWithinTwoPixe
 
 TEST_F(LighthouseDetailTest, TheGalleryIsShadedAsTheFineCutShadesItCloseUp) {
   // The gallery and the lamp room filling most of the window, seen from a little below.
-  const glm::vec3 tower = app->lighthousePos;
+  const glm::vec3 tower = app->race.lighthousePos;
   const glm::vec3 gallery = tower + glm::vec3(0.0f, 26.5f, 0.0f);
   const TestFrame frame{gallery + glm::vec3(3.0f, -2.0f, -9.0f), gallery, 0.0f};
   std::vector<unsigned char> game;

@@ -28,10 +28,10 @@ class PropsTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     buildScene();
-    ASSERT_FALSE(app->boatParts.empty());
-    ASSERT_TRUE(app->arrowShape && app->lighthouseShape);
-    app->boatPos = glm::vec3(0.0f);
-    app->boatAngle = 0.0f;
+    ASSERT_FALSE(app->renderer.boatParts.empty());
+    ASSERT_TRUE(app->renderer.arrowShape && app->renderer.lighthouseShape);
+    app->race.boatPos = glm::vec3(0.0f);
+    app->race.boatAngle = 0.0f;
   }
 
   std::shared_ptr<MatrixStack> projectionStack(const TestFrame& frame) const {
@@ -48,15 +48,15 @@ TEST_F(PropsTest, TheBoatIsBrownAndTheArrowAboveItGreen) {
   beginWindowPass();
   uploadFrameUniforms(*app, frame);
   auto model = std::make_shared<MatrixStack>();
-  app->drawBoat(model, Pass::Lit);
-  app->drawArrow(model, frame.view(), projectionStack(frame), 0.0f, Pass::Lit);
+  app->renderer.drawBoat(app->race, model, Pass::Lit);
+  app->renderer.drawArrow(app->race, model, frame.view(), projectionStack(frame), 0.0f, Pass::Lit);
   const auto image = readWindow();
 
   const glm::ivec3 hull = pixelAt(image, frame.toPixel(glm::vec3(0.0f, 0.3f, 0.0f)));
   EXPECT_GT(hull.r, hull.g) << "hull " << hull.r << " " << hull.g << " " << hull.b;
   EXPECT_GT(hull.g, hull.b + 10);
-  const ArrowPlacement placed = placeArrow(frame.projection(), frame.view(), app->boatModel(), 0.0f,
-                                          app->arrowShape->min, app->arrowShape->max);
+  const ArrowPlacement placed = placeArrow(frame.projection(), frame.view(), boatModel(app->race), 0.0f,
+                                          app->renderer.arrowShape->min, app->renderer.arrowShape->max);
   const glm::ivec3 arrow = pixelAt(image, frame.toPixel(glm::vec3(placed.model[3])));
   EXPECT_GT(arrow.g, arrow.r + 60) << "arrow " << arrow.r << " " << arrow.g << " " << arrow.b;
   EXPECT_GT(arrow.g, arrow.b + 60);
@@ -78,13 +78,13 @@ TEST_F(PropsTest, TheGhostNeverCoversThePlayersBoatAndShowsAroundIt) {
   glClear(GL_STENCIL_BUFFER_BIT);
   glStencilFunc(GL_ALWAYS, ObjectStencilBit | PlayerBoatStencilBit, 0xFF);
   uploadFrameUniforms(*app, frame);
-  app->drawBoat(std::make_shared<MatrixStack>(), Pass::Lit);
+  app->renderer.drawBoat(app->race, std::make_shared<MatrixStack>(), Pass::Lit);
   glStencilMask(0x00);
   const auto boatOnly = readWindow();
   // The ghost nearer the eye than the boat and a little aside, in front of it and around it.
-  BoatPose ghost = app->boatPose();
+  BoatPose ghost = app->race.boatPose();
   ghost.position += glm::vec3(0.4f, 0.0f, -0.5f);
-  app->drawGhostAt(ghost, frame.projection(), frame.view());
+  app->renderer.drawGhostAt(ghost, frame.projection(), frame.view());
   const auto withGhost = readWindow();
   glStencilMask(0xFF);
 
@@ -110,7 +110,7 @@ TEST_F(PropsTest, TheGhostNeverCoversThePlayersBoatAndShowsAroundIt) {
   beginWindowPass();
   glStencilMask(0xFF);
   glClear(GL_STENCIL_BUFFER_BIT);
-  app->drawGhostAt(ghost, frame.projection(), frame.view());
+  app->renderer.drawGhostAt(ghost, frame.projection(), frame.view());
   const auto alone = readWindow();
   size_t ghostPixels = 0;
   for (size_t i = 0; i < alone.size(); i += 4) {
@@ -131,16 +131,16 @@ TEST_F(PropsTest, TheGhostNeverCoversThePlayersBoatAndShowsAroundIt) {
 TEST_F(PropsTest, RainNeverCoversTheBoat) {
   {
     CaptureStdout quiet;
-    app->rain.init(std::string(GALESKERRY_RESOURCE_DIR) + resources::shaders::RainVert,
+    app->renderer.rain.init(std::string(GALESKERRY_RESOURCE_DIR) + resources::shaders::RainVert,
                    std::string(GALESKERRY_RESOURCE_DIR) + resources::shaders::RainFrag);
   }
-  ASSERT_TRUE(app->rain.canDraw());
+  ASSERT_TRUE(app->renderer.rain.canDraw());
   GLint stencilBits = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
                                         GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
   ASSERT_GT(stencilBits, 0) << "the test window needs a stencil buffer";
   const TestFrame frame{glm::vec3(0.0f, 2.5f, -5.0f), glm::vec3(0.0f, 1.5f, 0.0f), 50.0f};
-  app->camera.eye = frame.eye;
+  app->race.camera.eye = frame.eye;
 
   beginWindowPass();
   glEnable(GL_BLEND);
@@ -151,12 +151,12 @@ TEST_F(PropsTest, RainNeverCoversTheBoat) {
   glClear(GL_STENCIL_BUFFER_BIT);
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
   uploadFrameUniforms(*app, frame);
-  app->drawBoat(std::make_shared<MatrixStack>(), Pass::Lit);
+  app->renderer.drawBoat(app->race, std::make_shared<MatrixStack>(), Pass::Lit);
   const auto dry = readWindow();
 
   glStencilMask(0x00);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-  app->drawRain(frame.projection(), frame.view(), StormLight{});
+  app->renderer.drawRain(frame.projection(), frame.view(), StormLight{}, app->race);
   const auto rainy = readWindow();
   glStencilMask(0xFF);
   glStencilFunc(GL_ALWAYS, 0, 0xFF);
@@ -191,7 +191,7 @@ TEST_F(PropsTest, TheLighthouseLampTurnsWhileTheTowerStaysStill) {
                           0.75f * static_cast<float>(step)};
     beginWindowPass();
     uploadFrameUniforms(*app, frame);
-    app->drawLighthouse(cell.x, cell.z, std::make_shared<MatrixStack>(), Pass::Lit);
+    app->renderer.drawLighthouse(cell.x, cell.z, std::make_shared<MatrixStack>(), Pass::Lit);
     const auto image = readWindow();
     const int glow = brightness(pixelAt(image, frame.toPixel(lamp)));
     dimmest = std::min(dimmest, glow);
@@ -221,13 +221,13 @@ class MaterialTest : public PropsTest {
 
   // Fills the material uniforms with a marker, applies material i and reads back what is set.
   MaterialColours coloursOf(int i) const {
-    const auto& prog = app->simpleShader;
+    const auto& prog = app->renderer.simpleShader;
     prog->bind();
     for (const char* name : {"MatAmb", "MatDif", "MatSpec"}) {
       glUniform3f(prog->getUniform(name), Untouched, Untouched, Untouched);
     }
     glUniform1f(prog->getUniform("shine"), Untouched);
-    app->setMaterial(i, prog);
+    app->renderer.setMaterial(i, prog);
     MaterialColours colours;
     glGetUniformfv(prog->getPID(), prog->getUniform("MatAmb"), &colours.ambient.x);
     glGetUniformfv(prog->getPID(), prog->getUniform("MatDif"), &colours.diffuse.x);
@@ -320,27 +320,27 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
   const glm::vec3 cell(50.0f, 0.0f, 52.0f);
   uploadFrameUniforms(*app, frame);
   if (damage == Damage::ModelMissing) {
-    app->boatParts.clear();
-    app->arrowShape.reset();
-    app->lighthouseShape.reset();
+    app->renderer.boatParts.clear();
+    app->renderer.arrowShape.reset();
+    app->renderer.lighthouseShape.reset();
   } else if (damage == Damage::ProgramBroken) {
     CaptureStdout quiet;
     auto broken = std::make_shared<Program>();
     broken->setShaderNames("/nonexistent_vert.glsl", "/nonexistent_frag.glsl", " ");
     broken->init();
     quiet.stop();
-    app->simpleShader = app->arrowShader = app->lighthouseShader = app->outlineShader =
-        app->ghostShader = broken;
+    app->renderer.simpleShader = app->renderer.arrowShader = app->renderer.lighthouseShader = app->renderer.outlineShader =
+        app->renderer.ghostShader = broken;
   }
 
   auto model = std::make_shared<MatrixStack>();
   model->translate(glm::vec3(1.0f, 2.0f, 3.0f));
   const glm::mat4 top = model->topMatrix();
   const size_t depth = model->size();
-  app->lighthousePos = glm::vec3(0.0f);
+  app->race.lighthousePos = glm::vec3(0.0f);
 
   if (mode == Mode::Depth) {
-    app->shadowMap.beginPass(glm::vec3(-8.0f, 15.0f, -6.0f), frame.target);
+    app->renderer.shadowMap.beginPass(glm::vec3(-8.0f, 15.0f, -6.0f), frame.target);
   } else {
     beginWindowPass();
   }
@@ -353,21 +353,21 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
   const Pass pass = isDepth ? Pass::Shadow : mode == Mode::Outline ? Pass::Outline : Pass::Lit;
   switch (prop) {
     case Prop::Boat:
-      app->drawBoat(model, pass);
+      app->renderer.drawBoat(app->race, model, pass);
       break;
     case Prop::Arrow:
-      app->drawArrow(model, frame.view(), projectionStack(frame), 0.5f, pass);
+      app->renderer.drawArrow(app->race, model, frame.view(), projectionStack(frame), 0.5f, pass);
       break;
     case Prop::Lighthouse:
-      app->drawLighthouse(cell.x, cell.z, model, pass);
+      app->renderer.drawLighthouse(cell.x, cell.z, model, pass);
       break;
     case Prop::Ghost:
-      app->drawGhostAt(app->boatPose(), frame.projection(), frame.view());
+      app->renderer.drawGhostAt(app->race.boatPose(), frame.projection(), frame.view());
       break;
   }
   glEndQuery(GL_PRIMITIVES_GENERATED);
   if (isDepth) {
-    app->shadowMap.endPass();
+    app->renderer.shadowMap.endPass();
   }
   GLuint primitives = 0;
   glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
@@ -384,7 +384,7 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
   GLboolean depthWrites = GL_FALSE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
   EXPECT_EQ(depthWrites, GL_TRUE);
-  EXPECT_EQ(app->lighthousePos, glm::vec3(0.0f)) << "drawing leaves the goal where it is";
+  EXPECT_EQ(app->race.lighthousePos, glm::vec3(0.0f)) << "drawing leaves the goal where it is";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -24,7 +24,7 @@ glm::ivec2 TestFrame::toPixel(const glm::vec3& world) const {
 }
 
 void uploadFrameUniforms(const Application& app, const TestFrame& frame) {
-  app.uploadFrameUniforms(frame.projection(), frame.view(), frame.eye, frame.time);
+  app.renderer.uploadFrameUniforms(frame.projection(), frame.view(), frame.eye, frame.time);
   // The upload leaves its last program bound; the draws under test start with none, so that
   // what they leave bound is their own doing.
   glUseProgram(0);

@@ -26,13 +26,13 @@ class SeaTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     buildScene();
-    ASSERT_TRUE(app->waveShader->isLinked());
-    ASSERT_TRUE(app->waterShape);
+    ASSERT_TRUE(app->renderer.waveShader->isLinked());
+    ASSERT_TRUE(app->renderer.waterShape);
     // Camera and boat a little off the origin, the light's box around the point looked at.
-    app->camera.eye = frame.eye;
-    app->camera.lookAtPoint = frame.target;
-    app->camera.up = glm::vec3(0.0f, 1.0f, 0.0f);
-    app->boatPos = glm::vec3(0.0f, 0.0f, 0.0f);
+    app->race.camera.eye = frame.eye;
+    app->race.camera.lookAtPoint = frame.target;
+    app->race.camera.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    app->race.boatPos = glm::vec3(0.0f, 0.0f, 0.0f);
     // The shadow map is drawn for race frames only.
     app->gameState = Playing;
   }
@@ -51,8 +51,9 @@ class SeaTest : public GameTest {
     beginWindowPass();
     uploadFrameUniforms(*app, view);
     // The sea's tiles are chosen against the frame's view volume, as render extracts it.
-    app->camera.extractFrustumPlanes(view.projection(), view.view());
-    app->drawWater(std::make_shared<MatrixStack>());
+    app->renderer.frustum = extractFrustumPlanes(view.projection(), view.view());
+    app->renderer.frameEye = app->race.camera.getEye();
+    app->renderer.drawWater(std::make_shared<MatrixStack>());
     return readWindow();
   }
 
@@ -76,11 +77,11 @@ TEST_F(SeaTest, TheSeaMovesBetweenFramesHalfASecondApart) {
 }
 
 TEST_F(SeaTest, ShadowsFallOnlyWhereACasterStands) {
-  const auto boat = app->boatParts;
+  const auto boat = app->renderer.boatParts;
   ASSERT_FALSE(boat.empty());
-  app->boatParts.clear();
+  app->renderer.boatParts.clear();
   const auto open = drawSea(2.0f);
-  app->boatParts = boat;
+  app->renderer.boatParts = boat;
   const auto shaded = drawSea(2.0f);
 
   size_t darker = 0;
@@ -98,17 +99,17 @@ TEST_F(SeaTest, ShadowsFallOnlyWhereACasterStands) {
 }
 
 TEST_F(SeaTest, SeaOutsideTheLightsBoxIsLitWhateverTheMapHolds) {
-  app->boatParts.clear();
+  app->renderer.boatParts.clear();
   const auto open = drawSea(2.0f);
   // A map that is nearest-possible everywhere shadows all the sea inside the light's box...
   app->renderDepthPass();
-  glBindFramebuffer(GL_FRAMEBUFFER, app->shadowMap.depthMapFBO);
+  glBindFramebuffer(GL_FRAMEBUFFER, app->renderer.shadowMap.depthMapFBO);
   glClearDepth(0.0);
   glClear(GL_DEPTH_BUFFER_BIT);
   glClearDepth(1.0);
   beginWindowPass();
   uploadFrameUniforms(*app, frame);
-  app->drawWater(std::make_shared<MatrixStack>());
+  app->renderer.drawWater(std::make_shared<MatrixStack>());
   const auto blocked = readWindow();
 
   // ...but the sea under the target is in the box, and the sea far beyond it is not.
@@ -136,25 +137,25 @@ TEST_F(SeaTest, TheSeaLooksTheSameWithAndWithoutItsTilesCulled) {
   };
   for (const TestFrame& view : views) {
     SCOPED_TRACE(testing::Message() << "eye " << view.eye.x << ", " << view.eye.z);
-    app->camera.extractFrustumPlanes(view.projection(), view.view());
+    app->renderer.frustum = extractFrustumPlanes(view.projection(), view.view());
     const int visible = [this, &view] {
       int indices = 0;
-      for (const auto& range : app->seaTiles.visibleRanges(
-               app->camera.planes, glm::scale(glm::mat4(1.0f), glm::vec3(300.0f, 1.0f, 300.0f)),
-               1.5f, view.eye, app->seaFineDistance)) {
+      for (const auto& range : app->renderer.seaTiles.visibleRanges(
+               app->renderer.frustum, glm::scale(glm::mat4(1.0f), glm::vec3(300.0f, 1.0f, 300.0f)),
+               1.5f, view.eye, app->renderer.seaFineDistance)) {
         indices += range.count;
       }
       return indices;
     }();
     // Culling must leave tiles out for the comparison to mean anything.
-    EXPECT_LT(visible, app->seaTiles.allRanges().front().count);
-    app->seaCulling = false;
+    EXPECT_LT(visible, app->renderer.seaTiles.allRanges().front().count);
+    app->renderer.seaCulling = false;
     const auto whole = drawSeaFrom(view);
-    app->seaCulling = true;
-    const float fineDistance = app->seaFineDistance;
-    app->seaFineDistance = std::numeric_limits<float>::infinity();
+    app->renderer.seaCulling = true;
+    const float fineDistance = app->renderer.seaFineDistance;
+    app->renderer.seaFineDistance = std::numeric_limits<float>::infinity();
     const auto culled = drawSeaFrom(view, false);
-    app->seaFineDistance = fineDistance;
+    app->renderer.seaFineDistance = fineDistance;
     size_t sea = 0;
     size_t different = 0;
     for (size_t i = 0; i < whole.size(); i += 4) {
@@ -170,12 +171,12 @@ TEST_F(SeaTest, TheSeaLooksTheSameWithAndWithoutItsTilesCulled) {
 // Far tiles drawn coarse leave the sea near the boat as it was, pixel for pixel, and change the
 // far sea by little: its fog and the swell's long waves hide the coarser grid.
 TEST_F(SeaTest, CoarseFarTilesLeaveTheNearSeaAsItWas) {
-  ASSERT_TRUE(app->seaTiles.hasCoarseTiles());
+  ASSERT_TRUE(app->renderer.seaTiles.hasCoarseTiles());
   const TestFrame view{glm::vec3(0.0f, 4.0f, -12.0f), glm::vec3(0.0f, 1.0f, 10.0f), 2.0f};
-  const float fineDistance = app->seaFineDistance;
-  app->seaFineDistance = std::numeric_limits<float>::infinity();
+  const float fineDistance = app->renderer.seaFineDistance;
+  app->renderer.seaFineDistance = std::numeric_limits<float>::infinity();
   const auto fine = drawSeaFrom(view);
-  app->seaFineDistance = fineDistance;
+  app->renderer.seaFineDistance = fineDistance;
   const auto coarse = drawSeaFrom(view, false);
   // Rows below the point straight ahead at 0.7 × seaFineDistance show only near sea, out to the
   // picture's sides, which look 1.3 times as far.

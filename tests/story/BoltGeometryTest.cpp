@@ -14,6 +14,7 @@
 
 #include "render/Lightning.h"
 #include "world/BoltGeometry.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ class BoltShape : public testing::TestWithParam<BoltCase> {};
 TEST_P(BoltShape, HasItsFullSegmentCountStartsAtTheStartAndStaysFinite) {
   const BoltCase& bolt = GetParam();
   BoltGeometry geometry;
-  geometry.generate(bolt.start, bolt.end, bolt.camera);
+  StormSequence storm;
+  geometry.generate(bolt.start, bolt.end, bolt.camera, storm);
   const auto& segments = geometry.segments();
 
   ASSERT_EQ(segments.size(), BoltGeometry::SegmentCount);
@@ -88,7 +90,8 @@ TEST(BoltGeometry, DisplacementStaysInThePlaneFacingTheCamera) {
   // With the camera due south of a vertical bolt through the origin, the billboard normal is -z:
   // midpoints are pushed across it and branches turn about it, so the bolt stays flat in z = 0.
   BoltGeometry geometry;
-  geometry.generate({0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.5f, -225.0f});
+  StormSequence storm;
+  geometry.generate({0.0f, 100.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 2.5f, -225.0f}, storm);
   for (const Line& line : geometry.segments()) {
     ASSERT_NEAR(line.start.z, 0.0f, 1e-3f);
     ASSERT_NEAR(line.end.z, 0.0f, 1e-3f);
@@ -99,7 +102,8 @@ TEST(BoltGeometry, JoiningTheLastRoundsFollowsTheChainOfTheirPieces) {
   // Each run of joined segments must be one unbroken chain (the pieces of one earlier segment,
   // with no branch among them), and the joined line must span it exactly.
   BoltGeometry geometry;
-  geometry.generate({120.0f, 100.0f, -40.0f}, {90.0f, 0.0f, 5.0f}, {0.0f, 2.5f, -225.0f});
+  StormSequence storm;
+  geometry.generate({120.0f, 100.0f, -40.0f}, {90.0f, 0.0f, 5.0f}, {0.0f, 2.5f, -225.0f}, storm);
   const auto& segments = geometry.segments();
   for (const int rounds : {1, 2, BoltGeometry::Generations - 2}) {
     SCOPED_TRACE(rounds);
@@ -119,6 +123,7 @@ TEST(BoltGeometry, JoiningTheLastRoundsFollowsTheChainOfTheirPieces) {
 
 TEST(BoltGeometry, EachStrikeIsNewAndReusesTheSameStorage) {
   BoltGeometry geometry;
+  StormSequence storm;
   // The two working buffers swap roles each round; after the ten rounds of a strike the segments
   // are back in the buffer they started in, unless a strike had to grow one.
   const Line* storage = geometry.segments().data();
@@ -126,10 +131,10 @@ TEST(BoltGeometry, EachStrikeIsNewAndReusesTheSameStorage) {
   const glm::vec3 start(0.0f, 100.0f, 50.0f);
   const glm::vec3 end(20.0f, 0.0f, 60.0f);
   const glm::vec3 camera(0.0f, 2.5f, -225.0f);
-  geometry.generate(start, end, camera);
+  geometry.generate(start, end, camera, storm);
   const std::vector<Line> first = geometry.segments();
   EXPECT_EQ(geometry.segments().data(), storage);
-  geometry.generate(start, end, camera);
+  geometry.generate(start, end, camera, storm);
   ASSERT_EQ(geometry.segments().size(), first.size());
   EXPECT_NE(geometry.segments()[1].end, first[1].end) << "two strikes drew the same offsets";
   EXPECT_EQ(geometry.segments().data(), storage);
@@ -157,7 +162,7 @@ TEST(BoltGeometry, FallbackDirectionsAreUnitAndPerpendicular) {
 }
 
 TEST(LightningFade, FallsBySevenTenthsPerSecondAndStopsBelowZero) {
-  Lightning bolt;
+  Bolt bolt;
   EXPECT_EQ(bolt.getLifetime(), 1.0f);
   for (int step = 0; step < 14; ++step) {
     bolt.update(0.1f);
@@ -170,12 +175,15 @@ TEST(LightningFade, FallsBySevenTenthsPerSecondAndStopsBelowZero) {
   }
   EXPECT_NEAR(bolt.getLifetime(), -0.05f, 1e-4f);
 
-  // Striking a bolt that has not even been set up for drawing is safe and relights it.
-  bolt.strike({0.0f, 100.0f, 0.0f}, {10.0f, 0.0f, 10.0f}, {0.0f, 2.5f, -225.0f});
+  // Striking relights a bolt, and drawing it with a drawer that has not even been set up for
+  // drawing is safe.
+  StormSequence storm;
+  bolt.strike({0.0f, 100.0f, 0.0f}, {10.0f, 0.0f, 10.0f}, {0.0f, 2.5f, -225.0f}, storm);
   EXPECT_EQ(bolt.getLifetime(), 1.0f);
   EXPECT_EQ(bolt.getGeometry().segments().size(), BoltGeometry::SegmentCount);
-  EXPECT_FALSE(bolt.canDraw());
-  bolt.draw(glm::mat4(1.0f), glm::mat4(1.0f));
+  Lightning drawer;
+  EXPECT_FALSE(drawer.canDraw());
+  drawer.draw(bolt, glm::mat4(1.0f), glm::mat4(1.0f));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CaptureOutput.h"
 #include "GLTestContext.h"
 #include "render/Lightning.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ glm::mat4 view() { return glm::lookAt(Eye, glm::vec3(0.0f, 50.0f, 0.0f), glm::ve
 class LightningDraw : public GLTest {
  protected:
   // Sum of the red channel over the target after drawing the bolt on black.
-  static long drawnLight(const Lightning& bolt) {
+  static long drawnLight(Lightning& drawer, const Bolt& bolt) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    bolt.draw(projection(), view());
+    drawer.draw(bolt, projection(), view());
     glFinish();
     long total = 0;
     const std::vector<unsigned char> pixels = readPixels(0, 0, BoltTarget::Size, BoltTarget::Size);
@@ -53,26 +54,35 @@ class LightningDraw : public GLTest {
   }
 };
 
-TEST_F(LightningDraw, StrikeUploadsTheDrawnLinesIntoTheFixedBuffer) {
-  Lightning bolt;
-  bolt.init();
-  ASSERT_TRUE(bolt.canDraw());
-  bolt.strike(BoltTop, BoltFoot, Eye);
+// Each strike's lines reach the fixed buffer when the bolt is next drawn, the later strike's
+// replacing the earlier's.
+TEST_F(LightningDraw, AStrikesLinesAreUploadedIntoTheFixedBufferWhenItIsDrawn) {
+  BoltTarget target;
+  Lightning drawer;
+  drawer.init();
+  ASSERT_TRUE(drawer.canDraw());
+  Bolt bolt;
+  StormSequence storm;
+  for (int strike = 0; strike < 2; ++strike) {
+    SCOPED_TRACE(strike);
+    bolt.strike(BoltTop, BoltFoot, Eye, storm);
+    drawer.draw(bolt, projection(), view());
 
-  GLint bytes = 0;
-  glBindBuffer(GL_ARRAY_BUFFER, bolt.getVertexBuffer());
-  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
-  ASSERT_EQ(bytes, static_cast<GLint>(Lightning::DrawnLineCount * sizeof(Line)));
-  std::vector<float> uploaded(6 * Lightning::DrawnLineCount);
-  glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, uploaded.data());
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLint bytes = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, drawer.getVertexBuffer());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    ASSERT_EQ(bytes, static_cast<GLint>(Bolt::DrawnLineCount * sizeof(Line)));
+    std::vector<float> uploaded(6 * Bolt::DrawnLineCount);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, uploaded.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  const auto& segments = bolt.getDrawnLines();
-  ASSERT_EQ(segments.size(), Lightning::DrawnLineCount);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const float* at = &uploaded[6 * i];
-    ASSERT_EQ(glm::vec3(at[0], at[1], at[2]), segments[i].start) << "segment " << i;
-    ASSERT_EQ(glm::vec3(at[3], at[4], at[5]), segments[i].end) << "segment " << i;
+    const auto& segments = bolt.getDrawnLines();
+    ASSERT_EQ(segments.size(), Bolt::DrawnLineCount);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const float* at = &uploaded[6 * i];
+      ASSERT_EQ(glm::vec3(at[0], at[1], at[2]), segments[i].start) << "segment " << i;
+      ASSERT_EQ(glm::vec3(at[3], at[4], at[5]), segments[i].end) << "segment " << i;
+    }
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -80,9 +90,11 @@ TEST_F(LightningDraw, StrikeUploadsTheDrawnLinesIntoTheFixedBuffer) {
 TEST_F(LightningDraw, ABoltShinesAndDimsAsItFadesToNothing) {
   BoltTarget target;
   ASSERT_TRUE(target.complete());
-  Lightning bolt;
-  bolt.init();
-  bolt.strike(BoltTop, BoltFoot, Eye);
+  Lightning drawer;
+  drawer.init();
+  Bolt bolt;
+  StormSequence storm;
+  bolt.strike(BoltTop, BoltFoot, Eye, storm);
 
   // Lifetimes reached by fading: fresh, half gone, nearly gone, gone.
   const float lifetimes[] = {1.0f, 0.5f, 0.15f, 0.0f};
@@ -90,7 +102,7 @@ TEST_F(LightningDraw, ABoltShinesAndDimsAsItFadesToNothing) {
   for (const float lifetime : lifetimes) {
     bolt.update((bolt.getLifetime() - lifetime) / 0.7f);
     ASSERT_NEAR(bolt.getLifetime(), lifetime, 1e-4f);
-    const long light = drawnLight(bolt);
+    const long light = drawnLight(drawer, bolt);
     if (lifetime == 1.0f) {
       EXPECT_GT(light, 255L * 100) << "a fresh bolt lights at least a hundred pixels fully";
     } else if (lifetime > 0.0f) {
@@ -114,23 +126,25 @@ TEST_F(LightningDraw, ABoltShinesAndDimsAsItFadesToNothing) {
 TEST_F(LightningDraw, ABoltWhoseProgramFailedIsNeitherDrawnNorReportedEveryFrame) {
   BoltTarget target;
   ASSERT_TRUE(target.complete());
-  Lightning bolt;
+  Lightning drawer;
   {
     CaptureStdout setupOut;
     CaptureStderr setupErr;
-    bolt.init(Fixtures + "/shaders/flat_vert.glsl", Fixtures + "/shaders/broken_frag.glsl");
+    drawer.init(Fixtures + "/shaders/flat_vert.glsl", Fixtures + "/shaders/broken_frag.glsl");
     EXPECT_NE(setupOut.stop().find("broken_frag.glsl"), std::string::npos)
         << "the failed build is not reported";
     setupErr.stop();
   }
-  EXPECT_FALSE(bolt.canDraw());
+  EXPECT_FALSE(drawer.canDraw());
 
   CaptureStdout out;
   CaptureStderr err;
   long light = 0;
+  Bolt bolt;
+  StormSequence storm;
   for (int frame = 0; frame < 20; ++frame) {
-    bolt.strike(BoltTop, BoltFoot, Eye);
-    light += drawnLight(bolt);
+    bolt.strike(BoltTop, BoltFoot, Eye, storm);
+    light += drawnLight(drawer, bolt);
   }
   EXPECT_EQ(out.stop(), "");
   EXPECT_EQ(err.stop(), "");
@@ -144,12 +158,13 @@ TEST_F(LightningDraw, ABoltWhoseProgramFailedIsNeitherDrawnNorReportedEveryFrame
 // gone within half a second; it follows the seconds simulated whatever the frame rate, and a
 // bolt never struck lights nothing.
 TEST(LightningFlash, PeaksAtTheStrikeRestrikesOnceAndFollowsSecondsNotFrames) {
-  Lightning unstruck;
+  const Bolt unstruck;
   EXPECT_EQ(unstruck.flash(), 0.0f);
   for (const float framesPerSecond : {30.0f, 60.0f, 144.0f}) {
     SCOPED_TRACE(framesPerSecond);
-    Lightning bolt;
-    bolt.strike(BoltTop, BoltFoot, Eye);
+    Bolt bolt;
+    StormSequence storm;
+    bolt.strike(BoltTop, BoltFoot, Eye, storm);
     EXPECT_FLOAT_EQ(bolt.flash(), strikeFlash(0.0f));
     EXPECT_GT(bolt.flash(), 0.95f);
     EXPECT_EQ(bolt.getCentre(), 0.5f * (BoltTop + BoltFoot));

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameTiming.h"
 #include "GameFixture.h"
 #include "ResourceNames.h"
 
@@ -118,7 +117,7 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
       {"R after a lost run restarts it",
        [this] {
          app->gameState = Playing;
-         app->gameOver = true;
+         app->race.gameOver = true;
        },
        [this] { press(GLFW_KEY_R); },
        {"stop", "play winter-cold.ogg looped", "volume 0.4"},
@@ -126,7 +125,7 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
        {"stop"}},
       {"the intro's first frame",
        [this] { app->gameState = Intro; },
-       [this] { app->intro(1080, 810); },
+       [this] { app->update(Frame); },
        {"stop", "play intro.ogg looped", "volume 0.4"},
        {"stop"},
        {}},
@@ -141,14 +140,14 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
          app->gameState = Intro;
          app->introTime = 32.51;
        },
-       [this] { app->intro(1080, 810); },
+       [this] { app->update(Frame); },
        {"stop", "play title.ogg looped", "volume 0.2"},
        {},
        {}},
       {"the timer runs out",
        [this] {
          startRun();
-         app->timeLeft = 0.01;
+         app->race.timeLeft = 0.01;
        },
        [this] { app->update(Frame); },
        {},
@@ -163,13 +162,13 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
       {"a tentacle and a rock touch the boat in one frame",
        [this] {
          startRun();
-         app->boatPos = glm::vec3(0.0f, 1.0f, -100.0f);
+         app->race.boatPos = glm::vec3(0.0f, 1.0f, -100.0f);
          Dummy tentacle;
          tentacle.position = glm::vec2(0.0f, -101.0f);
-         app->dummyManager.getDummies()->assign(1, tentacle);
+         app->race.dummyManager.getDummies().assign(1, tentacle);
          Rock rock;
          rock.position = glm::vec2(1.0f, -100.0f);
-         app->rockManager.getRocks()->assign(1, rock);
+         app->race.rockManager.getRocks().assign(1, rock);
        },
        [this] { app->update(Frame); },
        {"stop"},
@@ -178,7 +177,7 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
       {"the boat reaches the lighthouse",
        [this] {
          startRun();
-         app->boatPos = AtTheLighthouse;
+         app->race.boatPos = AtTheLighthouse;
        },
        [this] { app->update(Frame); },
        {"stop", "play credits.ogg once", "volume 0.4"},
@@ -187,8 +186,8 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
       {"the boat drifts to the lighthouse after a loss",
        [this] {
          startRun();
-         app->gameOver = true;
-         app->boatPos = AtTheLighthouse;
+         app->race.gameOver = true;
+         app->race.boatPos = AtTheLighthouse;
        },
        [this] { app->update(Frame); },
        {},
@@ -197,8 +196,8 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
       {"the timer runs out as the boat reaches the lighthouse",
        [this] {
          startRun();
-         app->timeLeft = 0.01;
-         app->boatPos = AtTheLighthouse;
+         app->race.timeLeft = 0.01;
+         app->race.boatPos = AtTheLighthouse;
        },
        [this] { app->update(Frame); },
        {},
@@ -220,18 +219,18 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
 
 TEST_F(SoundCues, ALostRunCannotAlsoBeWon) {
   startRun();
-  app->boatPos = AtTheLighthouse;
-  app->timeLeft = 0.01;
+  app->race.boatPos = AtTheLighthouse;
+  app->race.timeLeft = 0.01;
   app->update(Frame);
-  EXPECT_TRUE(app->gameOver);
-  EXPECT_FALSE(app->won);
+  EXPECT_TRUE(app->race.gameOver);
+  EXPECT_FALSE(app->race.won);
 
   press(GLFW_KEY_R);
   press(GLFW_KEY_X);
-  app->boatPos = AtTheLighthouse;
+  app->race.boatPos = AtTheLighthouse;
   simulate(1.0f, Frame);
-  EXPECT_TRUE(app->gameOver);
-  EXPECT_FALSE(app->won);
+  EXPECT_TRUE(app->race.gameOver);
+  EXPECT_FALSE(app->race.won);
 }
 
 TEST_F(SoundCues, TheStormNeverPlaysTwiceAtOnce) {
@@ -247,8 +246,7 @@ TEST_F(SoundCues, TheStormNeverPlaysTwiceAtOnce) {
   loseAndRestart();
   press(GLFW_KEY_ENTER);
   loseAndRestart();
-  *deltaTime = Frame;
-  app->intro(1080, 810);  // the intro's music replaces the storm
+  app->update(Frame);  // the intro's music replaces the storm
   loseAndRestart();
   press(GLFW_KEY_ENTER);
   loseAndRestart();

@@ -173,7 +173,7 @@ TEST_P(DamagedResource, GameSaysWhichFileAndPlaysOn) {
   tap(GLFW_KEY_X);
   frame();
   tap(GLFW_KEY_R);
-  app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+  app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
   frame();
   frame();
   const std::string firstSecond = stopWatching();
@@ -322,9 +322,9 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
   tap(GLFW_KEY_ENTER);
   ASSERT_EQ(app->gameState, Playing);
   play(0.5f);
-  app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+  app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
   play(0.5f);
-  ASSERT_TRUE(app->won);
+  ASSERT_TRUE(app->race.won);
   windowManager->setEventCallbacks(nullptr);
   loop.reset();
   app.reset();

@@ -46,9 +46,9 @@ class KeptBetweenSessions : public GameRun {
     tap(GLFW_KEY_ENTER);
     ASSERT_EQ(app->gameState, Playing);
     play(1.0f);
-    app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+    app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
     play(0.5f);
-    ASSERT_TRUE(app->won);
+    ASSERT_TRUE(app->race.won);
   }
 
   // Closes the game as main does; its unfinished saves finish first.
@@ -71,7 +71,7 @@ TEST_F(KeptBetweenSessions, AWonRunAndItsGhostSurviveClosingAndStartingAgain) {
   winARun();
   EXPECT_TRUE(notesHold("Your first escape on this course"));
   const int best = *app->records.best();
-  const uint64_t layout = app->layout;
+  const uint64_t layout = app->race.layout;
   EXPECT_EQ(layout, courseLayoutFingerprint(42)) << "the game lays the course out as the check does";
   closeGame();
 
@@ -109,7 +109,7 @@ TEST_F(KeptBetweenSessions, AFriendsGhostRacesFromOtherFoldersAndNeverReplacesTh
 
   // This player, in other folders, races it.
   useFreshPlayerFolders();
-  LoadedGhost shared = loadSharedGhost(friendsGhost, Application::TimeLimit);
+  LoadedGhost shared = loadSharedGhost(friendsGhost, Race::TimeLimit);
   ASSERT_TRUE(shared.ghost) << shared.message;
   startOnCourse42(shared.ghost);
   EXPECT_FALSE(app->bestRun.empty());
@@ -140,7 +140,7 @@ TEST_F(KeptBetweenSessions, DOnTheTitleSailsTodaysCourseWithItsOwnRecords) {
   app->gameState = Title;
   tap(GLFW_KEY_D);
   ASSERT_EQ(app->course, todaysCourse());
-  EXPECT_EQ(app->layout, courseLayoutFingerprint(todaysCourse()));
+  EXPECT_EQ(app->race.layout, courseLayoutFingerprint(todaysCourse()));
   EXPECT_EQ(titleCourseText(app->course, app->dailyCourse, app->records.best()),
             "Today's course " + courseText(app->course).substr(7));
   EXPECT_TRUE(app->bestRun.empty()) << "course 42's ghost does not sail on today's course";
@@ -155,7 +155,7 @@ TEST_F(KeptBetweenSessions, AGhostOfAnotherLayoutIsRefusedWithStatusTwoBeforeAny
   winARun();
   closeGame();
   const std::string own = playerRecordsPlace().ghostFile(42);
-  LoadedGhost loaded = loadSharedGhost(own, Application::TimeLimit);
+  LoadedGhost loaded = loadSharedGhost(own, Race::TimeLimit);
   ASSERT_TRUE(loaded.ghost);
   GhostFile changed = *loaded.ghost;
   changed.layout ^= 1;

@@ -46,27 +46,27 @@ TEST_F(Playthrough, AWholeSessionFromThePromptToEscape) {
   play(2.0f);
   release(GLFW_KEY_D);
   release(GLFW_KEY_W);
-  EXPECT_GT(app->boatSpeed, 0.0f);
+  EXPECT_GT(app->race.boatSpeed, 0.0f);
   tap(GLFW_KEY_C);
   tap(GLFW_KEY_X);
-  EXPECT_TRUE(app->gameOver);
+  EXPECT_TRUE(app->race.gameOver);
   play(1.0f);
 
   // Restart, then lose on a short clock.
   tap(GLFW_KEY_R);
-  ASSERT_FALSE(app->gameOver);
-  app->timeLeft = 1.0;
+  ASSERT_FALSE(app->race.gameOver);
+  app->race.timeLeft = 1.0;
   play(1.5f);
-  EXPECT_TRUE(app->gameOver) << "the timer ran out";
-  EXPECT_FALSE(app->won);
+  EXPECT_TRUE(app->race.gameOver) << "the timer ran out";
+  EXPECT_FALSE(app->race.won);
 
   // Restart, and win next to the lighthouse.
   tap(GLFW_KEY_R);
-  ASSERT_FALSE(app->gameOver);
-  app->boatPos = app->lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
+  ASSERT_FALSE(app->race.gameOver);
+  app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -15.0f);
   play(0.5f);
-  EXPECT_TRUE(app->won);
-  EXPECT_FALSE(app->gameOver);
+  EXPECT_TRUE(app->race.won);
+  EXPECT_FALSE(app->race.gameOver);
   play(1.0f);
 
   // Another run through the title, with the intro skipped this time, and the debug keys held.

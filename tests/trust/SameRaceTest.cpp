@@ -93,17 +93,17 @@ class SameRace : public GameRun {
     }
     release(GLFW_KEY_W);
     RaceState state;
-    state.boatPos = app->boatPos;
-    state.boatDir = app->boatDir;
-    for (const Dummy& d : *app->dummyManager.getDummies()) {
+    state.boatPos = app->race.boatPos;
+    state.boatDir = app->race.boatDir;
+    for (const Dummy& d : app->race.dummyManager.getDummies()) {
       state.tentacles.push_back(d.position);
       state.turned.push_back(std::isfinite(d.lastTurnTime));
     }
-    state.firstBolt = app->lightning1.getCentre();
-    state.secondBolt = app->lightning2.getCentre();
-    state.raceSeconds = app->raceSeconds;
-    state.worldSeconds = app->worldClock.seconds();
-    state.recording = app->recording;
+    state.firstBolt = app->race.lightning1.getCentre();
+    state.secondBolt = app->race.lightning2.getCentre();
+    state.raceSeconds = app->race.raceSeconds;
+    state.worldSeconds = app->race.worldClock.seconds();
+    state.recording = app->race.recording;
     return state;
   }
 };
@@ -167,12 +167,12 @@ TEST_F(SameRace, TheSameInputsGiveTheSameRaceWhateverCameBefore) {
     tap(GLFW_KEY_ENTER);
     ASSERT_EQ(app->gameState, Playing);
     const RaceState first = sail(r.rate, 0.0f, 0.0);
-    ASSERT_FALSE(app->gameOver) << "the script sails clear of the field";
+    ASSERT_FALSE(app->race.gameOver) << "the script sails clear of the field";
     for (const auto& later : laterRuns) {
       tap(GLFW_KEY_X);
       frames(later.lostScreenSeconds, r.rate);
       tap(GLFW_KEY_R);
-      ASSERT_FALSE(app->gameOver);
+      ASSERT_FALSE(app->race.gameOver);
       const RaceState again = sail(r.rate, later.pauseSeconds, later.pauseWall);
       expectSameRace(first, again, later.name);
     }
@@ -225,13 +225,13 @@ TEST_F(SameRace, APauseOfAnyLengthLeavesTheSeaAndTheTentaclesStill) {
   play(1.0f);
   const auto waveTime = [this] {
     GLfloat seconds = -1.0f;
-    glGetUniformfv(app->waveShader->getPID(), app->waveShader->getUniform("time"), &seconds);
+    glGetUniformfv(app->renderer.waveShader->getPID(), app->renderer.waveShader->getUniform("time"), &seconds);
     return seconds;
   };
   const auto stances = [this] {
     std::vector<glm::vec3> all;
-    for (const Dummy& d : *app->dummyManager.getDummies()) {
-      const TentaclePose pose = tentaclePose(d.phase, app->worldClock.seconds());
+    for (const Dummy& d : app->race.dummyManager.getDummies()) {
+      const TentaclePose pose = tentaclePose(d.phase, app->race.worldClock.seconds());
       all.emplace_back(d.position.x, pose.lift, d.position.y);
     }
     return all;
@@ -243,13 +243,13 @@ TEST_F(SameRace, APauseOfAnyLengthLeavesTheSeaAndTheTentaclesStill) {
     frame();
     const GLfloat seaBefore = waveTime();
     const glm::vec3 somewhere(30.0f, 0.0f, -200.0f);
-    const float heightBefore = waveHeight(somewhere, app->worldClock.seconds());
+    const float heightBefore = waveHeight(somewhere, app->race.worldClock.seconds());
     const std::vector<glm::vec3> tentaclesBefore = stances();
     play(static_cast<float>(std::min(pauseSeconds, 5.0)));
     glfwSetTime(glfwGetTime() + pauseSeconds);
     frame();
     EXPECT_EQ(waveTime(), seaBefore);
-    EXPECT_EQ(waveHeight(somewhere, app->worldClock.seconds()), heightBefore);
+    EXPECT_EQ(waveHeight(somewhere, app->race.worldClock.seconds()), heightBefore);
     EXPECT_EQ(stances(), tentaclesBefore);
     tap(GLFW_KEY_P);
     play(0.5f);

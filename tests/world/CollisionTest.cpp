@@ -11,8 +11,8 @@
 
 namespace {
 
+char grid[WorldGridSize * WorldGridSize];
 double now = 0.0;
-double testClock() { return now; }
 
 class Collision : public ::testing::Test {
  protected:
@@ -21,7 +21,7 @@ class Collision : public ::testing::Test {
     now = 100.0;
     tree = std::make_shared<BVHTree>();
     dummies.setBVH(tree);
-    dummies.setClock(testClock);
+    dummies.setTime(now);
     rocks.setBVH(tree);
   }
 
@@ -30,24 +30,24 @@ class Collision : public ::testing::Test {
     Dummy d;
     d.position = position;
     d.direction = direction;
-    dummies.getDummies()->push_back(d);
-    Dummy& added = dummies.getDummies()->back();
+    dummies.getDummies().push_back(d);
+    Dummy& added = dummies.getDummies().back();
     fitBox(added);
     return added;
   }
   static void fitBox(Dummy& d) {
     const glm::vec3 centre(d.position.x, 0.0f, d.position.y);
-    *d.aabb = {centre - glm::vec3(1.0f, 0.0f, 1.0f), centre + glm::vec3(1.0f, 5.0f, 1.0f)};
+    d.aabb = {centre - glm::vec3(1.0f, 0.0f, 1.0f), centre + glm::vec3(1.0f, 5.0f, 1.0f)};
   }
   Rock& addRock(glm::vec2 position, float halfWidth) {
     Rock rock;
     rock.position = position;
     const glm::vec3 centre(position.x, 0.0f, position.y);
-    *rock.aabb = {centre - glm::vec3(halfWidth, 0.0f, halfWidth),
-                  centre + glm::vec3(halfWidth, 4.0f, halfWidth)};
-    tree->insert(rock.aabb);
-    rocks.getRocks()->push_back(rock);
-    return rocks.getRocks()->back();
+    rock.aabb = {centre - glm::vec3(halfWidth, 0.0f, halfWidth),
+                 centre + glm::vec3(halfWidth, 4.0f, halfWidth)};
+    tree->insert(std::make_shared<AABB>(rock.aabb));
+    rocks.getRocks().push_back(rock);
+    return rocks.getRocks().back();
   }
 
   std::shared_ptr<BVHTree> tree;
@@ -78,8 +78,8 @@ TEST_F(Collision, ContactRadiiOfTentaclesAndRocks) {
   for (const Case& c : cases) {
     for (const glm::vec2& axis : axes) {
       SetUp();
-      dummies.getDummies()->clear();
-      rocks.getRocks()->clear();
+      dummies.getDummies().clear();
+      rocks.getRocks().clear();
       gameOver = false;
       if (c.rock) {
         addRock(obstacle, 2.0f);
@@ -100,8 +100,8 @@ TEST_F(Collision, SeveralContactsInOneFrameAreOneContact) {
   addRock({12.0f, 0.0f}, 2.0f);
   EXPECT_TRUE(pass(0.016f, 11.0f, 1.0f));
   // Only the first tentacle to touch stays; the second moves on as the boat's run is over.
-  EXPECT_EQ((*dummies.getDummies())[0].position, glm::vec2(10.0f, 0.0f));
-  EXPECT_NE((*dummies.getDummies())[1].position, glm::vec2(10.0f, 2.0f));
+  EXPECT_EQ((dummies.getDummies())[0].position, glm::vec2(10.0f, 0.0f));
+  EXPECT_NE((dummies.getDummies())[1].position, glm::vec2(10.0f, 2.0f));
 }
 
 TEST_F(Collision, ATentacleThatTouchesStaysAndTheOthersMove) {
@@ -109,7 +109,7 @@ TEST_F(Collision, ATentacleThatTouchesStaysAndTheOthersMove) {
   addTentacle({3.0f, 0.0f}, {0.0f, 1.0f});
   addTentacle({100.0f, 0.0f}, {0.0f, 1.0f});
   ASSERT_TRUE(dummies.update(0.5f, 0.0f, 0.0f, false));
-  const std::vector<Dummy>& list = *dummies.getDummies();
+  const std::vector<Dummy>& list = dummies.getDummies();
   EXPECT_EQ(list[1].position, glm::vec2(3.0f, 0.0f));
   // The other two head for the boat, 100 units off, and come 2.5 units closer.
   EXPECT_NEAR(list[0].position.x, -97.5f, 1e-4f);
@@ -122,7 +122,7 @@ TEST_F(Collision, FastModeTouchesNothingButTentaclesStillHunt) {
   addTentacle({2.0f, 0.0f}, {1.0f, 0.0f});
   addRock({0.0f, 6.0f}, 2.0f);
   EXPECT_FALSE(pass(0.1f, 0.0f, 0.0f, true));
-  EXPECT_NEAR(dummies.getDummies()->front().position.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(dummies.getDummies().front().position.x, 1.5f, 1e-5f);
 }
 
 TEST_F(Collision, ChaseRange) {
@@ -134,7 +134,7 @@ TEST_F(Collision, ChaseRange) {
     Dummy d;
     d.position = glm::vec2(0.0f, 0.0f);
     d.direction = glm::vec2(0.0f, 1.0f);
-    *d.aabb = {glm::vec3(-1.0f), glm::vec3(1.0f)};
+    d.aabb = {glm::vec3(-1.0f), glm::vec3(1.0f)};
     dummies.steer(d, -c.distance, 0.0f);
     EXPECT_EQ(d.direction, c.chases ? glm::vec2(-1.0f, 0.0f) : glm::vec2(0.0f, 1.0f)) << c.distance;
   }
@@ -155,11 +155,13 @@ TEST_F(Collision, TurnsBackAtARockThenWaitsOutTheCooldown) {
 
   // Still touching half a second later: it keeps its new heading and place.
   now += 0.5;
+  dummies.setTime(now);
   dummies.steer(d, farBoat, 0.0f);
   EXPECT_EQ(d.position, glm::vec2(15.5f, 0.0f));
   EXPECT_EQ(d.direction, glm::vec2(-1.0f, 0.0f));
 
   now += 0.6;
+  dummies.setTime(now);
   dummies.steer(d, farBoat, 0.0f);
   EXPECT_EQ(d.direction, glm::vec2(1.0f, 0.0f));
   EXPECT_EQ(d.position, glm::vec2(16.5f, 0.0f));
@@ -168,6 +170,7 @@ TEST_F(Collision, TurnsBackAtARockThenWaitsOutTheCooldown) {
   d.position = glm::vec2(-30.0f, 0.0f);
   fitBox(d);
   now += 5.0;
+  dummies.setTime(now);
   dummies.steer(d, -30.0f, 50.0f);
   EXPECT_EQ(d.direction, glm::vec2(0.0f, 1.0f));
 }
@@ -205,14 +208,15 @@ TEST_F(Collision, ALongFastModeChaseStaysFinite) {
   const float dt = 1.0f / 60.0f;
   for (int frame = 0; frame < 60 * 120; ++frame) {
     now += dt;
+    dummies.setTime(now);
     gameOver = dummies.update(dt, 0.0f, 0.0f, true) || gameOver;
-    for (Dummy& d : *dummies.getDummies()) {
+    for (Dummy& d : dummies.getDummies()) {
       ASSERT_TRUE(std::isfinite(d.position.x) && std::isfinite(d.position.y)) << frame;
       ASSERT_TRUE(std::isfinite(d.direction.x) && std::isfinite(d.direction.y)) << frame;
       fitBox(d);
     }
   }
-  for (const Dummy& d : *dummies.getDummies()) {
+  for (const Dummy& d : dummies.getDummies()) {
     EXPECT_LT(glm::length(d.position), 1.0f);
     EXPECT_NEAR(glm::length(d.direction), 1.0f, 1e-4f);
   }

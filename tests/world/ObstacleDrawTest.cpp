@@ -1,6 +1,5 @@
-// Drawing the rocks and tentacles: the rock program uses all its inputs, tentacle boxes
-// stay fresh for the steering whether drawn or not, and missing models or programs draw nothing.
-#include <cmath>
+// Drawing the rocks and tentacles: the rock program uses all its inputs, and missing models or
+// programs draw nothing.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@ class ObstacleDrawTest : public GLTest {
     setenv("ALSOFT_DRIVERS", "null", 0);
     app = std::make_unique<Application>();
     app->windowManager = windowManager;
+    app->renderer.windowManager = windowManager;
   }
 
   std::unique_ptr<Application> app;
@@ -53,54 +53,28 @@ TEST_F(ObstacleDrawTest, RockProgramUsesAllItsInputs) {
   }
 }
 
-// Each step of the race keeps every tentacle's box on its stance, whether it is in view or not
-// and whether it is drawn or not, since the steering relies on the boxes.
-TEST_F(ObstacleDrawTest, EveryRaceStepRefreshesEveryTentacleBox) {
-  app->resetGame(810, 1080);
-  app->gameState = Playing;
-  app->tentacleShape = meshWithBounds({-1.0f, 0.0f, -1.0f}, {3.0f, 5.0f, 0.0f});
-  const float reach = std::sqrt(10.0f);
-  for (const glm::vec2 place : {glm::vec2(0.0f, 0.0f), glm::vec2(230.0f, -230.0f)}) {
-    Dummy d;
-    d.position = place;
-    d.phase = place.x;
-    d.speed = 0.0f;
-    app->dummyManager.getDummies()->push_back(d);
-  }
-  app->update(Application::MaxSimulationStep);
-  for (const Dummy& d : *app->dummyManager.getDummies()) {
-    const AABB& box = *d.aabb;
-    EXPECT_NEAR(box.max.y - box.min.y, 5.0f * TentacleHeightScale, 1e-4f);
-    const float halfWidth = 0.5f * (box.max.x - box.min.x);
-    EXPECT_GE(halfWidth, reach - 1e-4f);
-    EXPECT_LE(halfWidth, 2.0f * reach + 1e-4f);
-    EXPECT_NEAR(0.5f * (box.min.x + box.max.x), d.position.x, 1e-3f);
-    EXPECT_NEAR(0.5f * (box.min.z + box.max.z), d.position.y, 1e-3f);
-  }
-}
-
 // Missing models or programs that failed to build leave the obstacles undrawn, in every pass.
 TEST_F(ObstacleDrawTest, MissingModelsAndProgramsDrawNothing) {
   Dummy d;
-  app->dummyManager.getDummies()->push_back(d);
-  app->rockManager.getRocks()->push_back(Rock{});
+  app->race.dummyManager.getDummies().push_back(d);
+  app->race.rockManager.getRocks().push_back(Rock{});
   app->showBoxes = true;
   const auto model = std::make_shared<MatrixStack>();
   const auto withoutPrograms = [&] {
     for (const Pass pass : {Pass::Shadow, Pass::Lit, Pass::Outline}) {
-      app->drawTentacles(model, true, pass);
-      app->drawRocks(model, true, pass);
+      app->renderer.drawTentacles(app->race, model, true, pass, app->showBoxes);
+      app->renderer.drawRocks(app->race, model, true, pass, app->showBoxes);
       EXPECT_EQ(model->size(), 1u);
     }
   };
   withoutPrograms();
-  app->tentacleShape = meshWithBounds(glm::vec3(-1.0f), glm::vec3(1.0f));
-  app->rockShape = meshWithBounds(glm::vec3(-1.0f), glm::vec3(1.0f));
-  app->texShader = std::make_shared<Program>();
-  app->outlineShader = std::make_shared<Program>();
+  app->renderer.tentacleShape = meshWithBounds(glm::vec3(-1.0f), glm::vec3(1.0f));
+  app->renderer.rockShape = meshWithBounds(glm::vec3(-1.0f), glm::vec3(1.0f));
+  app->renderer.texShader = std::make_shared<Program>();
+  app->renderer.outlineShader = std::make_shared<Program>();
   for (const Pass pass : {Pass::Outline, Pass::Lit}) {
-    app->drawTentacles(model, true, pass);
-    app->drawRocks(model, true, pass);
+    app->renderer.drawTentacles(app->race, model, true, pass, app->showBoxes);
+    app->renderer.drawRocks(app->race, model, true, pass, app->showBoxes);
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

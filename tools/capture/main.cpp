@@ -20,6 +20,7 @@
 #include <stb_image_write.h>
 
 #include "GameSession.h"
+#include "world/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Application& game = session.game();
-  game.renderScale = sceneScale;
+  game.renderer.renderScale = sceneScale;
   game.initFramebuffer();
   Capture capture(session, outDir, small);
   bool written = capture.shoot("01_start_prompt");
@@ -198,18 +199,21 @@ int main(int argc, char** argv) {
   session.release(GLFW_KEY_D);
   // Rain without a flash, with the bow driving up a swell so that spray flies.
   capture.run(8.0f, [&game] {
-    return game.bowSpray() > 0.5f && game.stormLight(game.camera.getEye()).flash < 0.02f;
+    const Race& race = game.race;
+    return race.bowSpray() > 0.5f &&
+           game.renderer.stormLight(race, race.camera.getEye(), false).flash < 0.02f;
   });
   written &= capture.shoot("06_race_rain");
   // The storm strikes wherever it likes, mostly out of sight; for the picture a pair is struck
   // ahead of the boat, a moment after the schedule's own strike so that this pair is the one
   // drawn.
-  capture.run(3.0f, [&game] { return game.lightning1.getLifetime() > 0.9f; });
-  const glm::vec3 ahead = game.boatPos + 140.0f * game.boatDir;
-  const glm::vec3 side = glm::normalize(glm::cross(game.boatDir, glm::vec3(0.0f, 1.0f, 0.0f)));
+  capture.run(3.0f, [&game] { return game.race.lightning1.getLifetime() > 0.9f; });
+  const glm::vec3 ahead = game.race.boatPos + 140.0f * game.race.boatDir;
+  const glm::vec3 side = glm::normalize(glm::cross(game.race.boatDir, glm::vec3(0.0f, 1.0f, 0.0f)));
   const glm::vec3 top = glm::vec3(ahead.x, 100.0f, ahead.z) + 25.0f * side;
-  game.lightning1.strike(top, glm::vec3(top.x - 15.0f * side.x, 0.0f, top.z - 15.0f * side.z),
-                         game.camera.getEye());
+  StormSequence storm(game.race.course);
+  game.race.lightning1.strike(top, glm::vec3(top.x - 15.0f * side.x, 0.0f, top.z - 15.0f * side.z),
+                              game.race.camera.getEye(), storm);
   // Taken in the strike's own frame, at the height of its flash.
   written &= capture.shoot("07_race_lightning");
   session.release(GLFW_KEY_W);
@@ -220,15 +224,15 @@ int main(int argc, char** argv) {
   // A new run: a few seconds from the start, then sailed home from just short of the lighthouse
   // so the camera comes along, the clocks moved on as if the sea between had been crossed.
   const auto skipAhead = [&game](double seconds) {
-    game.timeLeft -= seconds;
-    game.raceSeconds += seconds;
+    game.race.timeLeft -= seconds;
+    game.race.raceSeconds += seconds;
   };
   const auto sailHome = [&](float metresShort) {
-    game.boatPos = game.lighthousePos + glm::vec3(0.0f, 2.0f, -metresShort);
-    game.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-    game.camera.eye = glm::vec3(game.boatPos.x, game.camera.eye.y, game.boatPos.z - 5.0f);
+    game.race.boatPos = game.race.lighthousePos + glm::vec3(0.0f, 2.0f, -metresShort);
+    game.race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
+    game.race.camera.eye = glm::vec3(game.race.boatPos.x, game.race.camera.eye.y, game.race.boatPos.z - 5.0f);
     session.press(GLFW_KEY_W);
-    capture.run(20.0f, [&game] { return game.won; });
+    capture.run(20.0f, [&game] { return game.race.won; });
     session.release(GLFW_KEY_W);
   };
   session.tap(GLFW_KEY_R);

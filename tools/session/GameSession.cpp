@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "ScratchPlayerFolders.h"
-#include "world/Random.h"
 
 GameSession::~GameSession() {
   // The application releases GL objects, so it goes while the context still exists.
@@ -19,10 +18,9 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::open(const std::string& resourceDir, int course) {
-  // Every scripted session on the same course meets the same obstacle field and bolts, so two
-  // benchmark runs or two sets of pictures can be compared.
-  replayRandomSequence(ScriptedSessionSequence);
-  // Nor does a player's saved ghost or records change what the session shows or measures.
+  // Every scripted session on the same course meets the same obstacle field and bolts (the race
+  // starts its storm from the course's number each run), so two benchmark runs or two sets of
+  // pictures can be compared. Nor does a player's saved ghost or records change what the session shows or measures.
   useFreshPlayerFolders();
   application = std::make_unique<Application>();
   application->course = course;

@@ -12,8 +12,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/WindowManager.h"
 
-// Where every scripted session's storm sequence begins, and the course it sails.
-constexpr unsigned int ScriptedSessionSequence = 1853;
+// The course every scripted session sails; its number also starts each run's storm.
 constexpr int ScriptedSessionCourse = 42;
 
 class GameSession {

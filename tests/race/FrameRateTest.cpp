@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "race/Race.h"
+#include "world/Random.h"
 
 namespace {
 
@@ -24,27 +25,30 @@ constexpr double StartClock = 10.0;
 
 }  // namespace
 
-class FrameRate : public GameTest {
+class FrameRate : public ::testing::Test {
  protected:
   // One second of play from the same start at `rate` updates a second.
   Outcome playOneSecond(int rate, bool accelerate, bool turn) {
-    app->resetGame(810, 1080);
-    app->gameState = Playing;
-    app->boatPos = SlopedStart;
-    app->camera.eye = SlopedStart + glm::vec3(0.0f, 1.5f, -5.0f);
-    app->keyW = accelerate;
-    app->keyA = turn;
-    app->lightning1.strike(glm::vec3(0.0f, 100.0f, 50.0f), glm::vec3(10.0f, 0.0f, 60.0f),
-                           app->camera.eye);
-    app->worldClock.advance(StartClock);
+    race.restart();
+    race.boatPos = SlopedStart;
+    race.camera.eye = SlopedStart + glm::vec3(0.0f, 1.5f, -5.0f);
+    input.accelerate = accelerate;
+    input.turnLeft = turn;
+    StormSequence storm;
+    race.lightning1.strike(glm::vec3(0.0f, 100.0f, 50.0f), glm::vec3(10.0f, 0.0f, 60.0f),
+                           race.camera.eye, storm);
+    race.worldClock.advance(StartClock);
     // No new pair during the second: the struck bolt's fade is compared.
-    app->lastLightningTime = app->worldClock.seconds();
+    race.lastLightningTime = race.worldClock.seconds();
     const float dt = 1.0f / static_cast<float>(rate);
     for (int frame = 1; frame <= rate; ++frame) {
-      app->update(dt);
+      race.update(dt, input);
     }
-    return {app->boatPos, app->camera.eye, app->boatSpeed, app->lightning1.getLifetime()};
+    return {race.boatPos, race.camera.eye, race.boatSpeed, race.lightning1.getLifetime()};
   }
+
+  Race race;
+  RaceInput input;
 };
 
 TEST_F(FrameRate, OneSecondOfPlayEndsInTheSamePlaceAtAnyUpdateRate) {
@@ -52,23 +56,24 @@ TEST_F(FrameRate, OneSecondOfPlayEndsInTheSamePlaceAtAnyUpdateRate) {
     const char* name;
     bool accelerate;
     bool turn;
-  } inputs[] = {{"idle", false, false}, {"W held", true, false}, {"W and A held", true, true}};
-  for (const auto& input : inputs) {
-    const Outcome reference = playOneSecond(60, input.accelerate, input.turn);
+  } held[] = {{"idle", false, false}, {"W held", true, false}, {"W and A held", true, true}};
+  for (const auto& keys : held) {
+    const Outcome reference = playOneSecond(60, keys.accelerate, keys.turn);
     const float travelled = glm::length(glm::vec2(reference.boatPos.x - SlopedStart.x,
                                                   reference.boatPos.z - SlopedStart.z));
-    ASSERT_GT(travelled, 1.0f) << input.name;
+    ASSERT_GT(travelled, 1.0f) << keys.name;
     for (const int rate : {30, 144, 1000}) {
-      const Outcome o = playOneSecond(rate, input.accelerate, input.turn);
+      const Outcome o = playOneSecond(rate, keys.accelerate, keys.turn);
       const float apart = glm::length(glm::vec2(o.boatPos.x - reference.boatPos.x,
                                                 o.boatPos.z - reference.boatPos.z));
-      std::printf("%-14s %4d/s: boat moved %.3f (60/s: %.3f)\n", input.name, rate,
+      std::printf("%-14s %4d/s: boat moved %.3f (60/s: %.3f)\n", keys.name, rate,
                   glm::length(glm::vec2(o.boatPos.x - SlopedStart.x, o.boatPos.z - SlopedStart.z)),
                   travelled);
-      EXPECT_LT(apart, 0.03f * travelled) << input.name << " at " << rate << "/s";
-      EXPECT_NEAR(o.boatSpeed, reference.boatSpeed, 0.03f * 7.0f) << input.name << " " << rate;
-      const float eyeApart = glm::length(glm::vec2(o.eye.x - reference.eye.x, o.eye.z - reference.eye.z));
-      EXPECT_LT(eyeApart, 0.03f * travelled + 0.05f) << input.name << " camera at " << rate << "/s";
+      EXPECT_LT(apart, 0.03f * travelled) << keys.name << " at " << rate << "/s";
+      EXPECT_NEAR(o.boatSpeed, reference.boatSpeed, 0.03f * 7.0f) << keys.name << " " << rate;
+      const float eyeApart =
+          glm::length(glm::vec2(o.eye.x - reference.eye.x, o.eye.z - reference.eye.z));
+      EXPECT_LT(eyeApart, 0.03f * travelled + 0.05f) << keys.name << " camera at " << rate << "/s";
       EXPECT_NEAR(o.boltLifetime, reference.boltLifetime, 1e-3f) << rate;
     }
   }
@@ -86,46 +91,44 @@ TEST_F(FrameRate, ALongFrameCannotCarryTheBoatThroughAnObstacle) {
                {"tentacle, three quarters of a second", false, 0.75f},
                {"tentacle, two seconds", false, 2.0f}};
   for (const auto& c : cases) {
-    app->resetGame(810, 1080);
-    app->gameState = Playing;
-    app->rockManager.getRocks()->clear();
-    app->dummyManager.getDummies()->clear();
-    app->boatPos = glm::vec3(0.0f, 1.0f, -100.0f);
-    app->boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-    app->boatSpeed = 15.0f;
-    app->keyW = true;
+    race.restart();
+    race.rockManager.getRocks().clear();
+    race.dummyManager.getDummies().clear();
+    race.boatPos = glm::vec3(0.0f, 1.0f, -100.0f);
+    race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
+    race.boatSpeed = 15.0f;
+    input.accelerate = true;
     const glm::vec2 ahead(0.0f, -93.0f);
     if (c.rock) {
       Rock rock;
       rock.position = ahead;
-      app->rockManager.getRocks()->push_back(rock);
+      race.rockManager.getRocks().push_back(rock);
     } else {
       Dummy tentacle;
       tentacle.position = ahead;
       tentacle.speed = 0.0f;
-      app->dummyManager.getDummies()->push_back(tentacle);
+      race.dummyManager.getDummies().push_back(tentacle);
     }
-    app->update(c.frameSeconds);
-    EXPECT_TRUE(app->gameOver) << c.name;
-    EXPECT_LT(app->boatPos.z, ahead.y) << c.name << ": the wreck lies short of the obstacle";
-    app->rockManager.getRocks()->clear();
-    app->dummyManager.getDummies()->clear();
+    race.update(c.frameSeconds, input);
+    EXPECT_TRUE(race.gameOver) << c.name;
+    EXPECT_LT(race.boatPos.z, ahead.y) << c.name << ": the wreck lies short of the obstacle";
+    race.rockManager.getRocks().clear();
+    race.dummyManager.getDummies().clear();
   }
 }
 
 TEST_F(FrameRate, AStallIsFollowedByOneStrikePairNotABurst) {
-  startRun();
   const float frame = 1.0f / 60.0f;
   // The game stood still for ten seconds (a dragged window, a debugger), long after the last
   // strike.
-  app->lastLightningTime = app->worldClock.seconds() - 10.0;
-  app->update(10.0f);
-  EXPECT_FLOAT_EQ(app->lightning1.getLifetime(), 1.0f) << "a pair struck after the stall";
+  race.lastLightningTime = race.worldClock.seconds() - 10.0;
+  race.update(10.0f, input);
+  EXPECT_FLOAT_EQ(race.lightning1.getLifetime(), 1.0f) << "a pair struck after the stall";
   for (int i = 0; i < 5; ++i) {
-    app->update(frame);
-    EXPECT_LT(app->lightning1.getLifetime(), 1.0f) << "no second pair in frame " << i;
+    race.update(frame, input);
+    EXPECT_LT(race.lightning1.getLifetime(), 1.0f) << "no second pair in frame " << i;
   }
-  EXPECT_GT(app->lastLightningTime + static_cast<double>(2.2f), app->worldClock.seconds())
+  EXPECT_GT(race.lastLightningTime + static_cast<double>(2.2f), race.worldClock.seconds())
       << "the next pair comes no later than one interval on";
-  EXPECT_LE(app->lastLightningTime, app->worldClock.seconds());
+  EXPECT_LE(race.lastLightningTime, race.worldClock.seconds());
 }
