@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "game/Application.h"
 #include "player/PlayerFiles.h"
@@ -13,7 +14,30 @@
 #include "platform/FrameLoop.h"
 #include "game/Story.h"
 #include "platform/WindowManager.h"
+#include "rival/RivalTimes.h"
 #include "world/Random.h"
+
+namespace {
+
+// --rival-times: the course report, sailed on every core without a window.
+int printRivalTimes(const CourseRange& courses, const std::string& resourceDir) {
+  if (const auto warning = resourceDirectoryWarning(resourceDir)) {
+    std::cerr << *warning << std::endl;
+    return 1;
+  }
+  // The obstacles' boxes come from their models: without them the races would not be the game's.
+  const ObstacleModels models = readObstacleModels(resourceDir);
+  if (!models.rock || !models.tentacle || !models.cube) {
+    std::cerr << "Galeskerry: the obstacles' models in " << resourceDir
+              << " cannot be read; the courses cannot be sailed without them" << std::endl;
+    return 1;
+  }
+  writeRivalTimes(courses.first, courses.last, models, std::thread::hardware_concurrency(),
+                  std::cout);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine commandLine = parseCommandLine(argc, argv);
@@ -33,6 +57,8 @@ int main(int argc, char** argv) {
       std::fputs(recordsTable(loaded.records, courseLayoutFingerprint).c_str(), stdout);
       return 0;
     }
+    case CommandAction::ShowRivalTimes:
+      return printRivalTimes(*commandLine.rivalTimes, commandLine.resourceDir);
     case CommandAction::RejectUnknownOption:
       std::fprintf(stderr, "galeskerry: unknown option %s\n\n", commandLine.unknownOption.c_str());
       std::fputs(usageText().c_str(), stderr);

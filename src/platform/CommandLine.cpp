@@ -15,6 +15,7 @@ namespace {
 constexpr const char* UsageHead =
     "Usage: galeskerry [OPTION]... [RESOURCE_DIR]\n"
     "       galeskerry --records | --help | --version\n"
+    "       galeskerry --rival-times FROM-TO [RESOURCE_DIR]\n"
     "\n"
     "Steer a small boat through a night storm to the lighthouse within 90 seconds.\n"
     "\n"
@@ -92,13 +93,18 @@ std::string usageText() {
          helpLine("  --ghost FILE", "race the ghost in FILE, a course's best run another player sent") +
          helpLine("", "from their ghosts folder, on its course; it is never saved") +
          helpLine("  --records", "print the best time, when it was set, runs, wins and best medal of") +
-         helpLine("", "every course sailed, one line each, and exit") + UsageTail;
+         helpLine("", "every course sailed, one line each, and exit") +
+         helpLine("  --rival-times FROM-TO", "sail the courses FROM to TO as the rival does, without a") +
+         helpLine("", "window, and print CSV: course, outcome (won, rock, tentacle or") +
+         helpLine("", "time), the run's seconds and the straight-line limit; then exit") +
+         UsageTail;
 }
 
 namespace {
 
 constexpr const char* CourseOption = "--course";
 constexpr const char* GhostOption = "--ghost";
+constexpr const char* RivalTimesOption = "--rival-times";
 
 std::string courseValues() {
   return "a whole number from " + std::to_string(FirstCourse) + " to " + std::to_string(LastCourse);
@@ -131,23 +137,62 @@ std::optional<std::string> readValue(const SettingEntry& entry, const std::strin
   return std::nullopt;
 }
 
+// The course a text names, digits only; none when it is not digits (malformed set) or out of
+// the courses' range.
+std::optional<int> readCourseNumber(const std::string& text, bool& malformed) {
+  malformed = text.empty() || text.find_first_not_of("0123456789") != std::string::npos;
+  if (malformed) {
+    return std::nullopt;
+  }
+  // Past four digits (leading zeros aside) it is out of range whatever it says.
+  const size_t firstDigit = std::min(text.find_first_not_of('0'), text.size());
+  const int course = text.size() - firstDigit > 4 ? LastCourse + 1 : std::stoi(text);
+  if (course < FirstCourse || course > LastCourse) {
+    return std::nullopt;
+  }
+  return course;
+}
+
 // "--course=N" (the next argument is joined on before); an error line, or nothing once it is set.
 std::optional<std::string> readCourse(const std::string& argument, CommandLine& commandLine) {
   const std::string name = CourseOption;
   if (argument.size() <= name.size() + 1) {
     return name + " needs a value: " + name + "=N with N " + courseValues();
   }
-  const std::string text = argument.substr(name.size() + 1);
-  if (text.find_first_not_of("0123456789") != std::string::npos) {
+  bool malformed = false;
+  const std::optional<int> course = readCourseNumber(argument.substr(name.size() + 1), malformed);
+  if (malformed) {
     return argument + " is not " + courseValues();
   }
-  // Past four digits (leading zeros aside) it is out of range whatever it says.
-  const size_t firstDigit = std::min(text.find_first_not_of('0'), text.size());
-  const int course = text.size() - firstDigit > 4 ? LastCourse + 1 : std::stoi(text);
-  if (course < FirstCourse || course > LastCourse) {
+  if (!course) {
     return argument + " is out of range: " + name + " takes " + courseValues();
   }
-  commandLine.course = course;
+  commandLine.course = *course;
+  return std::nullopt;
+}
+
+// "--rival-times=FROM-TO" (the next argument is joined on before); an error line, or nothing once
+// the range is set.
+std::optional<std::string> readRivalTimes(const std::string& argument, CommandLine& commandLine) {
+  const std::string name = RivalTimesOption;
+  const std::string wanted = name + "=FROM-TO with FROM and TO courses from " +
+                             std::to_string(FirstCourse) + " to " + std::to_string(LastCourse) +
+                             ", FROM not after TO";
+  if (argument.size() <= name.size() + 1) {
+    return name + " needs a range: " + wanted;
+  }
+  const std::string range = argument.substr(name.size() + 1);
+  const size_t dash = range.find('-');
+  bool malformed = false;
+  const std::optional<int> first =
+      dash == std::string::npos ? std::nullopt : readCourseNumber(range.substr(0, dash), malformed);
+  const std::optional<int> last =
+      dash == std::string::npos ? std::nullopt : readCourseNumber(range.substr(dash + 1), malformed);
+  if (!first || !last || *first > *last) {
+    return argument + " is not a range of courses: " + wanted;
+  }
+  commandLine.action = CommandAction::ShowRivalTimes;
+  commandLine.rivalTimes = CourseRange{*first, *last};
   return std::nullopt;
 }
 
@@ -160,6 +205,8 @@ bool readOption(const std::string& argument, CommandLine& commandLine) {
   std::optional<std::string> error;
   if (isOption(argument, CourseOption)) {
     error = readCourse(argument, commandLine);
+  } else if (isOption(argument, RivalTimesOption)) {
+    error = readRivalTimes(argument, commandLine);
   } else {
     const auto& table = settingsTable();
     const auto entry = std::find_if(table.begin(), table.end(), [&](const SettingEntry& e) {
@@ -189,7 +236,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     // The course may follow as the next argument, as a player sharing one would write it.
-    if (argument == CourseOption && i + 1 < argc) {
+    if ((argument == CourseOption || argument == RivalTimesOption) && i + 1 < argc) {
       argument += std::string("=") + argv[++i];
     }
     if (readOption(argument, commandLine)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/Settings.h"
+#include "world/Random.h"
 
 // Printed by --help and after an unknown option, the settings' lines made from the settings
 // table; the manual page galeskerry(6) says the same.
@@ -23,8 +24,15 @@ enum class CommandAction {
   ShowHelp,
   ShowVersion,
   ShowRecords,
+  ShowRivalTimes,
   RejectUnknownOption,
   RejectValue
+};
+
+// Courses first to last, both included.
+struct CourseRange {
+  int first = FirstCourse;
+  int last = FirstCourse;
 };
 
 struct CommandLine {
@@ -45,13 +53,15 @@ struct CommandLine {
   bool daily = false;
   // --ghost FILE: the shared ghost to race, which names its own course.
   std::optional<std::string> ghostFile;
+  // --rival-times FROM-TO: the courses to sail for the course report, for ShowRivalTimes.
+  std::optional<CourseRange> rivalTimes;
 };
 
 // The resource directory is the first plain argument; further arguments are ignored. An argument
 // starting with '-' that is not a known option is never taken for a directory. An option's value
-// follows an '=' (--music-volume=60), or for --course and --ghost also as the next argument
-// (--course 42); a value that is missing, malformed or out of range stops the parse with
-// RejectValue.
+// follows an '=' (--music-volume=60), or for --course, --ghost and --rival-times also as the
+// next argument (--course 42); a value that is missing, malformed or out of range stops the
+// parse with RejectValue.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // One line naming the resource directory when it does not exist or lacks the shader folder,

@@ -35,6 +35,8 @@ cases=(
   "--course=10000|2|galeskerry: --course=10000 is out of range: --course takes a whole number from 1 to 9999|"
   "--course|2|galeskerry: --course needs a value: --course=N with N a whole number from 1 to 9999|"
   "--records|0|Course  Best      Set (UTC)               Runs   Wins  Medal|"
+  "--rival-times 5-1 $resource_dir|2|galeskerry: --rival-times=5-1 is not a range of courses: --rival-times=FROM-TO with FROM and TO courses from 1 to 9999, FROM not after TO|"
+  "--rival-times=0-3|2|galeskerry: --rival-times=0-3 is not a range of courses: --rival-times=FROM-TO with FROM and TO courses from 1 to 9999, FROM not after TO|"
   "--ghost|2|galeskerry: --ghost needs a file: --ghost FILE with FILE a ghost file (ghosts/course-NNNN.ghost)|"
 )
 
@@ -49,6 +51,19 @@ check() {
     echo "$output" | sed 's/^/     | /'
   fi
 }
+
+# The course report: the header, then one line a course in course order, each with its outcome,
+# the run's seconds and the course's straight-line limit.
+output="$(cd "$scratch" && "$game" --rival-times 41-43 "$resource_dir" 2>&1)"
+status=$?
+if [ "$status" -ne 0 ]; then
+  check "--rival-times 41-43" "exit code $status"
+elif [ "$(sed -E 's/^([0-9]+),(won|rock|tentacle|time),[0-9]+[.][0-9]{2},[0-9]+[.][0-9]{2}$/\1/' \
+          <<<"$output" | tr '\n' ' ')" != "course,outcome,seconds,limit 41 42 43 " ]; then
+  check "--rival-times 41-43" "not a header and three course lines"
+else
+  check "--rival-times 41-43" ok
+fi
 
 # What stands in the player's data folder never holds --records up, and --records changes none
 # of it: not a named pipe, not a newer version's records.

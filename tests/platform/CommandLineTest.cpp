@@ -216,6 +216,44 @@ TEST(CommandLine, TakesACourseFrom1To9999AsTheNextArgumentOrAfterAnEqualsSign) {
   }
 }
 
+TEST(CommandLine, TakesTheCourseReportsRangeFromFirstToLastCourse) {
+  const std::string wanted =
+      "--rival-times=FROM-TO with FROM and TO courses from 1 to 9999, FROM not after TO";
+  const struct {
+    std::vector<const char*> arguments;
+    int first;
+    int last;
+    std::string resourceDir;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {{"--rival-times", "1-300"}, 1, 300, "../resources", ""},
+      {{"--rival-times=42-42", "/opt/sea"}, 42, 42, "/opt/sea", ""},
+      {{"/opt/sea", "--rival-times", "0001-9999"}, 1, 9999, "/opt/sea", ""},
+      {{"--rival-times", "300-1"}, 0, 0, "", "--rival-times=300-1 is not a range of courses: " + wanted},
+      {{"--rival-times", "0-10"}, 0, 0, "", "--rival-times=0-10 is not a range of courses: " + wanted},
+      {{"--rival-times", "1-10000"}, 0, 0, "",
+       "--rival-times=1-10000 is not a range of courses: " + wanted},
+      {{"--rival-times", "42"}, 0, 0, "", "--rival-times=42 is not a range of courses: " + wanted},
+      {{"--rival-times", "1--5"}, 0, 0, "", "--rival-times=1--5 is not a range of courses: " + wanted},
+      {{"--rival-times", "a-b"}, 0, 0, "", "--rival-times=a-b is not a range of courses: " + wanted},
+      {{"--rival-times", "-"}, 0, 0, "", "--rival-times=- is not a range of courses: " + wanted},
+      {{"--rival-times"}, 0, 0, "", "--rival-times needs a range: " + wanted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(typed(c.arguments));
+    const CommandLine commandLine = parse(c.arguments);
+    EXPECT_EQ(commandLine.action,
+              c.error.empty() ? CommandAction::ShowRivalTimes : CommandAction::RejectValue);
+    EXPECT_EQ(commandLine.valueError, c.error);
+    if (c.error.empty()) {
+      ASSERT_TRUE(commandLine.rivalTimes);
+      EXPECT_EQ(commandLine.rivalTimes->first, c.first);
+      EXPECT_EQ(commandLine.rivalTimes->last, c.last);
+      EXPECT_EQ(commandLine.resourceDir, c.resourceDir);
+    }
+  }
+}
+
 class ResourceDirectoryWarning : public ::testing::Test {
  protected:
   void SetUp() override {
