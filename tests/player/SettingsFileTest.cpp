@@ -2,14 +2,20 @@
 // and what is saved when the command line set a value for the session.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #define GLFW_INCLUDE_NONE
@@ -195,6 +201,13 @@ class SettingsOnDisk : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
+  // Runs the save the store makes of these settings, as the file writer would: its message, or
+  // nothing when there was nothing to save.
+  static std::optional<std::string> save(SettingsStore& store, const PlayerSettings& settings) {
+    std::optional<std::function<std::string()>> job = store.saveFor(settings);
+    return job ? std::optional<std::string>((*job)()) : std::nullopt;
+  }
+
   void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   std::string read() {
     std::ifstream in(path, std::ios::binary);
@@ -215,15 +228,20 @@ class SettingsOnDisk : public ::testing::Test {
 };
 
 TEST_F(SettingsOnDisk, AMissingFileIsTheFirstStartAndNothingIsSavedUntilASettingChanges) {
+  // A save killed minutes ago left its temporary file; the next start clears it.
+  const std::string leftover = path + ".tmp-1-AbCdEf";
+  std::ofstream(leftover) << "half";
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
   SettingsStore store;
   EXPECT_TRUE(store.load(path).empty());
+  EXPECT_FALSE(fs::exists(leftover));
   expectSameSettings(store.fromFile(), PlayerSettings{});
-  EXPECT_FALSE(store.textToSave(PlayerSettings{}).has_value());
+  EXPECT_FALSE(save(store, PlayerSettings{}).has_value());
   PlayerSettings changed;
   changed.softerLightning = true;
-  const auto text = store.textToSave(changed);
-  ASSERT_TRUE(text.has_value());
-  EXPECT_FALSE(store.textToSave(changed).has_value()) << "saved once";
+  EXPECT_EQ(save(store, changed), "");
+  EXPECT_TRUE(readSettingsText(read(), path).settings.softerLightning);
+  EXPECT_FALSE(save(store, changed).has_value()) << "saved once";
 }
 
 TEST_F(SettingsOnDisk, ADamagedFileIsNamedMovedAsideAndTheGameStartsWithDefaults) {
@@ -258,13 +276,15 @@ TEST_F(SettingsOnDisk, ADamagedFileIsNamedMovedAsideAndTheGameStartsWithDefaults
     const std::vector<std::string> problems = store.load(path);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find("moved aside"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("; it is kept as " + setAside().front().string()), std::string::npos)
+        << problems[0];
     EXPECT_EQ(setAside().size(), 1u) << "kept aside, not deleted";
     expectSameSettings(store.fromFile(), PlayerSettings{});
     // The next save writes a fresh file in its place.
-    const auto text = store.textToSave(changedSettings());
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->find("music-volume = 40"), text->find("music-volume"));
+    EXPECT_EQ(save(store, changedSettings()), "");
+    const std::string text = read();
+    EXPECT_EQ(text.find("music-volume = 40"), text.find("music-volume"));
+    EXPECT_EQ(setAside().size(), 1u);
   }
 }
 
@@ -293,10 +313,16 @@ TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsNamedAndLeftInPlace) {
     const std::optional<std::string> failures = asUnprivileged([&] {
       SettingsStore store;
       const std::vector<std::string> problems = store.load(path);
-      return problems.size() == 1 && problems[0].find(path + c.problem + "; it is left as it is") !=
-                                         std::string::npos
+      const std::string named = path + c.problem + "; it is left as it is";
+      if (problems.size() != 1 || problems[0].find(named) == std::string::npos) {
+        return "load said: " + (problems.empty() ? std::string("nothing") : problems[0]);
+      }
+      // Nor is it written over blind by the next save.
+      const std::optional<std::string> saved = save(store, changedSettings());
+      return saved && saved->find("Could not save the settings: ") == 0 &&
+                     saved->find(named) != std::string::npos
                  ? std::string()
-                 : "load said: " + (problems.empty() ? std::string("nothing") : problems[0]);
+                 : "save said: " + saved.value_or("nothing");
     });
     if (!failures) {
       GTEST_SKIP() << "running as root, and the child could not give up overriding permission bits";
@@ -305,6 +331,67 @@ TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsNamedAndLeftInPlace) {
     EXPECT_TRUE(setAside().empty());
     EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
   }
+}
+
+// A full disk: the save fails, the settings stay unsaved and the next save tries them again.
+TEST_F(SettingsOnDisk, AFailedSaveIsTriedAgainAtTheNext) {
+  write("# mine\nmusic-volume = 30\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    SettingsStore store;
+    store.load(path);
+    PlayerSettings changed = store.fromFile();
+    changed.invertMouse = true;
+    const rlimit full{16, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
+    const std::optional<std::string> failed = save(store, changed);
+    const rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &room);
+    const bool namedWhy = failed && failed->find(": File too large") != std::string::npos;
+    const bool triedAgain = save(store, changed) == std::string();
+    const bool savedOnce = !save(store, changed).has_value();
+    _exit(namedWhy ? (triedAgain ? (savedOnce ? 0 : 3) : 2) : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the full disk was not named, 2: the save was not tried "
+                                       "again, 3: it was saved twice";
+  const SettingsFileRead saved = readSettingsText(read(), path);
+  EXPECT_TRUE(saved.settings.invertMouse);
+  EXPECT_EQ(saved.settings.musicVolume, 30);
+}
+
+// Two copies of the game, each changing its own setting again and again, and a player who edited
+// the file by hand meanwhile: every change made anywhere is in the file at the end.
+TEST_F(SettingsOnDisk, TwoCopiesAndAnEditorLoseNoneOfEachOthersChanges) {
+  write("# mine\nmusic-volume = 30\nwind-chimes = loud\n");
+  constexpr int Saves = 30;
+  CopiesAtOnce copies(2, [&](int copy, const std::function<void()>& waitToGo) {
+    SettingsStore store;
+    store.load(path);
+    PlayerSettings settings = store.fromFile();
+    waitToGo();
+    for (int i = 1; i <= Saves; ++i) {
+      (copy == 0 ? settings.stormVolume : settings.effectsVolume) = i % 2 == 0 ? 50 : 60;
+      if (save(store, settings).value_or("") != "") {
+        return 1;
+      }
+    }
+    return 0;
+  });
+  // The player's edit, made after both copies read the file.
+  write("# mine\nmusic-volume = 30\nwind-chimes = loud\nsofter-lightning = true\n");
+  EXPECT_EQ(copies.letGoAndWait(), (std::vector<int>{0, 0}));
+  const std::string text = read();
+  const SettingsFileRead saved = readSettingsText(text, path);
+  EXPECT_EQ(saved.settings.stormVolume, 50);
+  EXPECT_EQ(saved.settings.effectsVolume, 50);
+  EXPECT_TRUE(saved.settings.softerLightning) << text;
+  EXPECT_EQ(saved.settings.musicVolume, 30);
+  EXPECT_EQ(text.rfind("# mine\nmusic-volume = 30\nwind-chimes = loud\n", 0), 0u) << text;
 }
 
 TEST_F(SettingsOnDisk, AnEmptyFileAndBadLinesAreNoDamage) {
@@ -331,23 +418,20 @@ TEST_F(SettingsOnDisk, TheCommandLineHoldsForTheSessionUntilTheSettingIsChangedI
 
   // Another setting changes: the file keeps its own music volume.
   session.invertMouse = true;
-  auto text = store.textToSave(session);
-  ASSERT_TRUE(text.has_value());
-  SettingsFileRead saved = readSettingsText(*text, "s");
+  EXPECT_EQ(save(store, session), "");
+  SettingsFileRead saved = readSettingsText(read(), "s");
   EXPECT_EQ(saved.settings.musicVolume, 30);
   EXPECT_TRUE(saved.settings.invertMouse);
   EXPECT_TRUE(saved.settings.softerLightning);
-  EXPECT_EQ(text->rfind("# mine\n", 0), 0u);
+  EXPECT_EQ(read().rfind("# mine\n", 0), 0u);
 
   // The player changes the music in the game: now it is kept, even when set back later.
   session.musicVolume = 80;
-  text = store.textToSave(session);
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(readSettingsText(*text, "s").settings.musicVolume, 80);
+  EXPECT_EQ(save(store, session), "");
+  EXPECT_EQ(readSettingsText(read(), "s").settings.musicVolume, 80);
   session.musicVolume = 90;
-  text = store.textToSave(session);
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(readSettingsText(*text, "s").settings.musicVolume, 90);
+  EXPECT_EQ(save(store, session), "");
+  EXPECT_EQ(readSettingsText(read(), "s").settings.musicVolume, 90);
 }
 
 }  // namespace

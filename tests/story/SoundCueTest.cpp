@@ -99,15 +99,15 @@ TEST_F(SoundCues, EachTriggerMakesItsCallsOnItsEngine) {
        {},
        {"play OceanStorm.ogg looped", "volume 0.1"},
        {"stop"}},
-      {"X then R on the start prompt while the storm plays",
+      {"X and R on the start prompt, no race to give up or restart",
        [this] { ambience.play2D(resources::StormAmbience, true); },
        [this] {
          press(GLFW_KEY_X);
          press(GLFW_KEY_R);
        },
-       {"stop"},
-       {"volume 0.1"},
-       {"stop", "play doom.ogg looped", "volume 0.4", "stop"}},
+       {},
+       {},
+       {}},
       {"Enter on the title starts a run",
        [this] { app->gameState = Title; },
        [this] { press(GLFW_KEY_ENTER); },

@@ -201,8 +201,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedResource, ::testing::ValuesIn(everyCa
 
 using DamagedSettingsFile = GameRun;
 
-// A settings file the game cannot read is named and set aside, and the game starts with the
-// defaults and plays; the next change of a setting writes a new file in its place.
+// A settings file that is none (a folder in its place, bytes of no text) is named and set aside,
+// and the game starts with the defaults and plays; the next change of a setting writes a new file
+// in its place.
 TEST_F(DamagedSettingsFile, IsNamedMovedAsideAndTheGameStartsWithTheDefaults) {
   const struct {
     const char* damage;
@@ -227,7 +228,9 @@ TEST_F(DamagedSettingsFile, IsNamedMovedAsideAndTheGameStartsWithTheDefaults) {
     c.make(folder / "settings.conf");
     const std::string startUp = startGame();
     EXPECT_NE(startUp.find((folder / "settings.conf").string()), std::string::npos) << startUp;
-    EXPECT_NE(startUp.find("moved aside"), std::string::npos) << startUp;
+    EXPECT_NE(startUp.find("; it is kept as " + (folder / "settings.conf.damaged-").string()),
+              std::string::npos)
+        << startUp;
     EXPECT_EQ(app->settings.musicVolume, 100);
     int setAside = 0;
     for (const auto& item : fs::directory_iterator(folder)) {
