@@ -12,6 +12,7 @@
 #include "world/CourseLayout.h"
 #include "platform/CommandLine.h"
 #include "platform/FrameLoop.h"
+#include "platform/QuitSignals.h"
 #include "game/Story.h"
 #include "platform/WindowManager.h"
 #include "rival/RivalTimes.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     sharedGhost = std::move(loaded.ghost);
   }
 
+  // From here a Ctrl-C or a logout ends the game by its own way out, saving what it holds.
+  catchQuitSignals();
   auto* application = new Application();
   application->loadSettings(commandLine.settings, commandLine.givenSettings);
   application->course = commandLine.course.value_or(randomCourse());
@@ -115,9 +118,12 @@ int main(int argc, char** argv) {
 
   GLFWwindow* window = windowManager->getHandle();
   FrameLoop loop(*application, window, FrameLoop::Options{});
-  while (!glfwWindowShouldClose(window)) {
+  while (!glfwWindowShouldClose(window) && !quitSignalled()) {
     loop.runFrame();
   }
+  // Every way out comes here; the window goes first, so the last saves never look like a hang.
+  glfwHideWindow(window);
+  application->closeDown();
 
   // The application releases GL objects, so it goes while its context still exists.
   delete application;

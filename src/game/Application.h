@@ -133,6 +133,10 @@ class Application final : public EventCallbacks, public FrameSteps {
 
   // The action the player bound to the key; the arrows drive when bound to nothing else.
   std::optional<Action> boundAction(int key) const;
+  // Whether a press of the action does anything now: the race's actions wait while a list is
+  // shown, giving up needs a run being sailed and restarting one that has ended; the others
+  // (mute, fullscreen…) work everywhere.
+  bool actionWorksNow(Action action) const;
   // A press or release of an action's key or pad control. With toggle-accelerate on, a press
   // of accelerate starts or stops sailing ahead and a press of brake stops it.
   void actionInput(Action action, bool pressed);
@@ -164,9 +168,13 @@ class Application final : public EventCallbacks, public FrameSteps {
   void applySoundSettings();
   // F11 and the list's Fullscreen line: the window flips, and the setting follows what it did.
   void toggleFullscreen();
-  // Hands the settings file's new text to the file writer when a setting has changed since the
-  // file was read or last saved.
+  // Hands the file writer a save of the settings changed since the file was read or last
+  // written.
   void saveSettings();
+  // The game's way out, whatever ended the session (Escape, the list's Quit, the window's close
+  // button, a signal): the settings as they stand are saved and the file writer finishes, a
+  // bounded wait that names what it could not save.
+  void closeDown();
 
   void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) override;
   void mouseCallback(GLFWwindow* window, int button, int action, int mods) override;

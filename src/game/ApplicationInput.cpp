@@ -1,6 +1,7 @@
 // Input: the keyboard, mouse, scroll, resize and focus events the window forwards, and pausing
 // a race.
 #include <cctype>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,8 +24,8 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
     backOut(window);
     return;
   }
-  // While the settings list is shown, Enter, the arrows and the driving keys move on it; the
-  // driving keys still set their held flags, which a frozen race ignores.
+  // While the settings list is shown, Enter, the arrows and the driving keys move on it and do
+  // nothing else.
   const bool onSettingsList = pressed && settingsListShown() && settingsListKey(key);
   if (key == GLFW_KEY_O && pressed && gameState == Title) {
     settingsOpenOnTitle = !settingsOpenOnTitle;
@@ -60,7 +61,7 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
       resetGame(height, width);
     }
   }
-  if (pressed || released) {
+  if ((pressed && !onSettingsList) || released) {
     if (const std::optional<Action> bound = boundAction(key)) {
       actionInput(*bound, pressed);
     }
@@ -86,7 +87,28 @@ std::optional<Action> Application::boundAction(int key) const {
   }
 }
 
+bool Application::actionWorksNow(Action action) const {
+  const bool onRace = gameState == Playing && !settingsListShown();
+  switch (action) {
+    case Action::Accelerate:
+    case Action::Brake:
+    case Action::TurnLeft:
+    case Action::TurnRight:
+      return !settingsListShown();
+    case Action::GiveUp:
+      return onRace && race.racing();
+    case Action::Restart:
+      return onRace && !race.racing();
+    default:
+      return true;
+  }
+}
+
 void Application::actionInput(Action action, bool pressed) {
+  // A release always lets go; a press acts only where its action makes sense.
+  if (pressed && !actionWorksNow(action)) {
+    return;
+  }
   switch (action) {
     case Action::Accelerate:
       if (!settings.toggleAccelerate) {
@@ -119,17 +141,15 @@ void Application::actionInput(Action action, bool pressed) {
       setPaused(!paused);
       break;
     case Action::GiveUp:
-      setPaused(false);
       endRun(RunEnd::GaveUp);
       break;
-    case Action::Restart:
-      if (!race.racing()) {
-        int width = 0;
-        int height = 0;
-        glfwGetWindowSize(window, &width, &height);
-        resetGame(height, width);
-      }
+    case Action::Restart: {
+      int width = 0;
+      int height = 0;
+      glfwGetWindowSize(window, &width, &height);
+      resetGame(height, width);
       break;
+    }
     case Action::Ghost:
       ghostShown = !ghostShown;
       break;
@@ -313,9 +333,14 @@ void Application::toggleFullscreen() {
 }
 
 void Application::saveSettings() {
-  if (const std::optional<std::string> text = settingsStore.textToSave(settings)) {
-    fileWriter.save(settingsStore.path(), *text);
+  if (std::optional<std::function<std::string()>> save = settingsStore.saveFor(settings)) {
+    fileWriter.run(std::move(*save), settingsStore.path());
   }
+}
+
+void Application::closeDown() {
+  saveSettings();
+  fileWriter.finish(BackgroundWriter::ExitWait);
 }
 
 void Application::pollGamepad() {

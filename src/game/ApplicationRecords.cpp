@@ -1,6 +1,7 @@
 // The records and ghosts kept between sessions: read when a course is laid out, counted and
 // saved off the frame loop's thread when a run ends, and the course of the day.
 #include <iostream>
+#include <string>
 
 #include "game/Application.h"
 #include "player/PlayerFiles.h"
@@ -56,9 +57,11 @@ void Application::saveRunRecord(RunResult result, bool newBest) {
                       race.recording.savedSamples()};
   }
   // The disk is read, merged and written on the writer's thread, with its own copy of the run.
-  fileWriter.run([place = playerRecordsPlace(), run, ghost = std::move(ghost)] {
-    return saveCountedRun(place, run, ghost);
-  });
+  fileWriter.run(
+      [place = playerRecordsPlace(), run, ghost = std::move(ghost)] {
+        return saveCountedRun(place, run, ghost);
+      },
+      "the run of course " + std::to_string(course) + " (" + tenthsText(run.tenths) + ")");
 }
 
 void Application::sailTodaysCourse() {

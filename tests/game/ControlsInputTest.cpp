@@ -130,3 +130,36 @@ TEST_F(ControlsInputTest, EscapeBacksOutOfOneListAtATime) {
   EXPECT_TRUE(glfwWindowShouldClose(window)) << "with no list open, Escape ends the game";
   glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
+
+// A key that works a list works only the list: give-up bound to Down moves down the pause list
+// and never ends the run, mute bound to Up moves up the title's list and never mutes, and the
+// race's own keys wait while a list is shown.
+TEST_F(ControlsInputTest, InAListTheListsKeysDoOnlyTheListsWork) {
+  app->settings.keys[static_cast<size_t>(Action::GiveUp)] = GLFW_KEY_DOWN;
+  app->settings.keys[static_cast<size_t>(Action::Mute)] = GLFW_KEY_UP;
+  startRun();
+  press(GLFW_KEY_P);
+  tap(*app, window, GLFW_KEY_DOWN);
+  EXPECT_EQ(app->settingsMenu.chosen(), "music-volume");
+  EXPECT_TRUE(app->race.racing()) << "Down on the list is not give-up";
+  EXPECT_TRUE(app->paused);
+  tap(*app, window, GLFW_KEY_UP);
+  EXPECT_EQ(app->settingsMenu.chosen(), ResumeLine);
+  EXPECT_FALSE(app->settings.muted) << "Up on the list is not mute";
+  tap(*app, window, GLFW_KEY_W);
+  EXPECT_FALSE(app->held.accelerate);
+  press(GLFW_KEY_P);
+  ASSERT_FALSE(app->paused);
+  tap(*app, window, GLFW_KEY_UP);
+  EXPECT_TRUE(app->settings.muted) << "in the race Up mutes";
+  tap(*app, window, GLFW_KEY_DOWN);
+  EXPECT_TRUE(app->race.gameOver) << "in the race Down gives up";
+
+  app->gameState = Title;
+  press(GLFW_KEY_O);
+  ASSERT_TRUE(app->settingsListShown());
+  tap(*app, window, GLFW_KEY_DOWN);
+  tap(*app, window, GLFW_KEY_UP);
+  EXPECT_EQ(app->settingsMenu.chosen(), ResumeLine);
+  EXPECT_TRUE(app->settings.muted) << "Up on the title's list leaves the sound as it was";
+}

@@ -62,26 +62,32 @@ TEST_F(InputTest, EnterWalksThroughThePhasesIntoARun) {
   EXPECT_FALSE(app->race.gameOver);
 }
 
-TEST_F(InputTest, XLosesAndROnlyRestartsAFinishedRunInEveryPhase) {
-  for (const int phase : {StartPrompt, Intro, Title, Playing}) {
+// Giving up and restarting belong to the race: on the start prompt, the story and the title
+// they do nothing (no loss sting over the title's music, no run marked lost); in the race X
+// loses and R restarts only a finished run.
+TEST_F(InputTest, XAndRWorkOnlyOnTheRace) {
+  for (const int phase : {StartPrompt, Intro, Title}) {
     app->gameState = phase;
-    press(GLFW_KEY_R);
+    press(GLFW_KEY_X);
     EXPECT_FALSE(app->race.gameOver) << phase;
     app->race.timeLeft = 42.0;
     press(GLFW_KEY_R);
-    EXPECT_EQ(app->race.timeLeft, 42.0) << "R restarts only a finished run";
-
-    press(GLFW_KEY_X);
-    EXPECT_TRUE(app->race.gameOver) << phase;
-    app->race.boatPos = glm::vec3(10.0f, -3.0f, 10.0f);
-    app->held.accelerate = true;
-    press(GLFW_KEY_R);
-    EXPECT_FALSE(app->race.gameOver) << phase;
+    EXPECT_EQ(app->race.timeLeft, 42.0) << phase;
     EXPECT_EQ(app->gameState, phase);
-    EXPECT_EQ(app->race.timeLeft, 90.0);
-    EXPECT_EQ(app->race.boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
-    EXPECT_FALSE(app->held.accelerate) << "a reset sees held keys as released";
   }
+  app->gameState = Playing;
+  press(GLFW_KEY_R);
+  EXPECT_EQ(app->race.timeLeft, 42.0) << "R restarts only a finished run";
+  press(GLFW_KEY_X);
+  EXPECT_TRUE(app->race.gameOver);
+  app->race.boatPos = glm::vec3(10.0f, -3.0f, 10.0f);
+  app->held.accelerate = true;
+  press(GLFW_KEY_R);
+  EXPECT_FALSE(app->race.gameOver);
+  EXPECT_EQ(app->gameState, Playing);
+  EXPECT_EQ(app->race.timeLeft, 90.0);
+  EXPECT_EQ(app->race.boatPos, glm::vec3(0.0f, 1.0f, -225.0f));
+  EXPECT_FALSE(app->held.accelerate) << "a reset sees held keys as released";
   app->race.won = true;
   press(GLFW_KEY_R);
   EXPECT_FALSE(app->race.won);

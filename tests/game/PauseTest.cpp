@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "player/PlayerPaths.h"
 
 using PauseTest = GameTest;
 
@@ -66,7 +67,7 @@ TEST_F(PauseTest, OnlyARaceInProgressPauses) {
   }
 }
 
-TEST_F(PauseTest, LosingTheFocusPausesAndEnterOrXEndsThePause) {
+TEST_F(PauseTest, LosingTheFocusPausesAndEnterEndsThePause) {
   startRun();
   app->focusCallback(window, GLFW_FALSE);
   EXPECT_TRUE(app->paused);
@@ -76,12 +77,15 @@ TEST_F(PauseTest, LosingTheFocusPausesAndEnterOrXEndsThePause) {
   EXPECT_FALSE(app->paused);
   EXPECT_EQ(app->gameState, Playing);
 
+  // The race's own keys wait while the pause list is shown.
   press(GLFW_KEY_P);
   press(GLFW_KEY_X);
-  EXPECT_FALSE(app->paused);
+  EXPECT_TRUE(app->paused);
+  EXPECT_FALSE(app->race.gameOver);
+  press(GLFW_KEY_P);
+  press(GLFW_KEY_X);
   EXPECT_TRUE(app->race.gameOver);
   press(GLFW_KEY_R);
-  EXPECT_FALSE(app->paused);
   EXPECT_FALSE(app->race.gameOver);
 }
 
@@ -138,4 +142,21 @@ TEST_F(PauseTest, NothingMovesOutsideThePlayingPhase) {
     EXPECT_EQ(app->race.boatSpeed, 0.0f) << phase;
     EXPECT_EQ(app->race.timeLeft, 90.0) << phase;
   }
+}
+
+// Whatever ends the session, the settings as they stand are saved: here the window's close
+// button, pressed with the pause list open and a setting just changed on it.
+TEST_F(PauseTest, TheWayOutSavesASettingChangedOnAListStillOpen) {
+  app->loadSettings();
+  startRun();
+  press(GLFW_KEY_P);
+  press(GLFW_KEY_DOWN);
+  press(GLFW_KEY_LEFT);
+  ASSERT_EQ(app->settings.musicVolume, 90);
+  glfwSetWindowShouldClose(window, GLFW_TRUE);
+  app->closeDown();
+  glfwSetWindowShouldClose(window, GLFW_FALSE);
+  SettingsStore saved;
+  ASSERT_TRUE(saved.load(settingsFilePath()).empty());
+  EXPECT_EQ(saved.fromFile().musicVolume, 90);
 }
