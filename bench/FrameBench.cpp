@@ -3,8 +3,8 @@
 // title, then races with W held and a 0.2 s turn every 1.5 s over several obstacle fields, each
 // laid out by its own course number.
 //   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--fields=N]
-//                          [--full-resolution] [--trace] [--ghost | --ghost-hidden]
-//                          [resourceDir]
+//                          [--full-resolution] [--detail=LEVEL] [--trace]
+//                          [--ghost | --ghost-hidden] [resourceDir]
 // Before the game opens, a plain full-window textured copy with the swap is timed in a window of
 // its own: the reference (timed again after the game has closed; the multiples are of the mean).
 // Every phase's mean (what the game's frames-per-second line shows), median, 99th percentile and
@@ -14,15 +14,17 @@
 // what a player sees. Each field's race is also reported for its first two seconds alone and for
 // its frames with a strike; the worst field counts. Like the game, the loop lowers the scene's
 // resolution while race frames are slow; --full-resolution pins the scene at the window's size
-// instead. The median CPU time of the whole process per frame (all rasteriser threads) is printed
+// instead. --detail sets the game's detail setting (auto, as a player starts with, unless
+// given); each race's level and the scale it settled at are printed. The median CPU time of the whole process per frame (all rasteriser threads) is printed
 // too, which says more than the wall clock on a machine shared with other work. --trace lists every
-// race frame: when it began, its time and the scene's scale. --ghost first sails each course's
+// race frame: when it began, its time, its CPU time and the scene's scale. --ghost first sails each course's
 // race once untimed and gives it to the game as the session's best run, so the timed race chases
 // its ghost half a second behind it; --ghost-hidden sails the same two races with the ghost hidden
 // (G), the same frames without its pass.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <numeric>
@@ -31,6 +33,7 @@
 
 #include "GameSession.h"
 #include "ReferenceCopy.h"
+#include "player/SettingsTable.h"
 #include "platform/FrameLoop.h"
 
 namespace {
@@ -56,6 +59,7 @@ struct Phase {
   std::string name;
   std::vector<Frame> frames;
   float endScale = 1.0f;
+  DetailLevel endLevel = DetailLevel::High;
 };
 
 struct Summary {
@@ -120,6 +124,7 @@ void play(FrameLoop& loop, Application& game, double seconds, Phase& phase) {
     struck = game.race.lightning1.getLifetime() > lifetimeBefore;
   }
   phase.endScale = game.renderer.renderScale;
+  phase.endLevel = game.renderer.detailLevel;
 }
 
 // The race as the benchmark sails it: W held, a short turn to the left every second and a half.
@@ -166,10 +171,17 @@ int main(int argc, char** argv) {
   bool trace = false;
   bool withGhost = false;
   bool ghostHidden = false;
+  PlayerSettings chosen;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    constexpr const char* DetailFlag = "--detail=";
     if (arg == "--full-resolution") {
       fullResolution = true;
+    } else if (arg.rfind(DetailFlag, 0) == 0) {
+      if (readSettingValue(*findSetting("detail"), arg.substr(std::strlen(DetailFlag)), chosen)) {
+        std::fprintf(stderr, "%s: the detail is auto, low, medium or high\n", arg.c_str());
+        return 2;
+      }
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--ghost" || arg == "--ghost-hidden") {
@@ -192,14 +204,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const FrameLoop::Options loopOptions{false, !fullResolution};
+  FrameLoop::Options loopOptions;
+  loopOptions.printFrameStats = false;
+  loopOptions.adaptResolution = !fullResolution;
+  // Each frame is waited for, so its time is its own.
+  loopOptions.finishEachFrame = true;
   std::vector<Phase> screens;
   std::vector<Phase> races;
   std::vector<Frame> winFrames;
   for (int field = 0; field < std::max(1, static_cast<int>(fieldCount)); ++field) {
     const int course = ScriptedSessionCourse + field;
     GameSession session;
-    if (!session.open(resourceDir, course)) {
+    if (!session.open(resourceDir, course, chosen.detail)) {
       return 1;
     }
     // No frame limit: the benchmark measures drawing, not the display's refresh.
@@ -259,9 +275,9 @@ int main(int argc, char** argv) {
   if (trace) {
     for (const Phase& phase : races) {
       for (const Frame& frame : phase.frames) {
-        std::printf("%s at %6.3f s: %7.2f ms, scale %.3f%s\n", phase.name.c_str(),
-                    frame.startSeconds, frame.milliseconds, static_cast<double>(frame.scale),
-                    frame.strike ? ", strike" : "");
+        std::printf("%s at %6.3f s: %7.2f ms, cpu %7.2f ms, scale %.3f%s\n", phase.name.c_str(),
+                    frame.startSeconds, frame.milliseconds, frame.cpuMilliseconds,
+                    static_cast<double>(frame.scale), frame.strike ? ", strike" : "");
       }
     }
   }
@@ -269,6 +285,7 @@ int main(int argc, char** argv) {
       "reference: plain full-window textured copy with the swap, %d × %d: %.2f ms before "
       "the game, %.2f ms after, multiples of %.2f ms\n",
       WindowWidth, WindowHeight, referenceBefore, referenceAfter, reference);
+  std::printf("detail setting: %s\n", settingText(*findSetting("detail"), chosen).c_str());
   std::printf("%-30s %7s %8s %9s %8s %9s %10s %8s %9s %9s\n", "phase", "frames", "mean ms",
               "median ms", "p99 ms", "worst ms", "median", "p99", "worst", "cpu ms");
   const auto all = [](const Frame&) { return true; };
@@ -290,8 +307,8 @@ int main(int argc, char** argv) {
         reference);
     printRow("  frames with a strike",
              summarise(phase.frames, [](const Frame& f) { return f.strike; }), reference);
-    std::printf("  scene at %.1f%% of the window's width and height at the end\n",
-                100.0 * static_cast<double>(phase.endScale));
+    std::printf("  %s detail, scene at %.1f%% of the window's width and height at the end\n",
+                levelName(phase.endLevel), 100.0 * static_cast<double>(phase.endScale));
     if (whole.median >= worstMedian) {
       worstMedian = whole.median;
       worstField = &phase;

@@ -8,8 +8,10 @@
 // stays meaningful on a machine shared with other work; "draws" and "vertices" are the draw calls
 // and the vertices they submit, counted at the GL entry points. A pass is drawn over what comes
 // before it in the frame, which is drawn untimed first.
-//   galeskerry_pass_bench [--scene-scale=F] [benchmark flags]
+//   galeskerry_pass_bench [--scene-scale=F] [--detail=LEVEL] [benchmark flags]
+// (the whole picture, high, unless another level is given)
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,6 +24,7 @@
 #include "game/Application.h"
 #include "world/Random.h"
 #include "GameSession.h"
+#include "player/SettingsTable.h"
 #include "gl/MatrixStack.h"
 
 namespace {
@@ -339,14 +342,22 @@ int main(int argc, char** argv) {
   }
   // What benchmark::Initialize leaves of the command line is ours.
   float sceneScale = 1.0f;
+  PlayerSettings chosen;
+  chosen.detail = DetailSetting::High;
   for (int i = 1; i < argc; ++i) {
     constexpr const char* ScaleFlag = "--scene-scale=";
+    constexpr const char* DetailFlag = "--detail=";
     if (std::strncmp(argv[i], ScaleFlag, std::strlen(ScaleFlag)) == 0) {
       sceneScale = std::strtof(argv[i] + std::strlen(ScaleFlag), nullptr);
+    } else if (std::strncmp(argv[i], DetailFlag, std::strlen(DetailFlag)) == 0 &&
+               readSettingValue(*findSetting("detail"), argv[i] + std::strlen(DetailFlag),
+                                chosen)) {
+      std::fprintf(stderr, "%s: the detail is auto, low, medium or high\n", argv[i]);
+      return 2;
     }
   }
   GameSession game;
-  if (!game.open("../resources")) {
+  if (!game.open("../resources", ScriptedSessionCourse, chosen.detail)) {
     return 1;
   }
   glfwSwapInterval(0);

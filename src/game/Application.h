@@ -111,6 +111,14 @@ class Application final : public EventCallbacks, public FrameSteps {
   // whose bolts are alight, so that their first use in a race costs no more than any other
   // frame; the renderer keeps the last frame's working time. The game's state is left as it was.
   void warmUpDrawing();
+  // The detail level the settings call for on this renderer: Auto's choice by the driver's
+  // renderer name, or the player's own level.
+  DetailLevel chosenDetailLevel() const;
+  // Draws at the level the settings call for now, after a change on the settings list.
+  void followDetailSetting();
+  // While Auto chooses: one level less for the rest of the session when even the smallest scene
+  // is slow, said once on the console and never written to the settings file.
+  void lowerDetailIfStillSlow();
   // The phase's text, drawn over the finished frame at the window's own resolution.
   void drawScreenText(int width, int height);
 

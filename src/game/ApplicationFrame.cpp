@@ -1,6 +1,8 @@
 // The frame as the game composes it: what the scene shows, the scene drawn by the renderer with
 // the thunder that rolls under it, the phase's text over the finished frame, and the frames drawn
 // at loading.
+#include <cstdio>
+
 #include "ResourceNames.h"
 #include "game/Application.h"
 #include "game/Story.h"
@@ -43,6 +45,45 @@ void Application::render() {
 
 void Application::adaptRenderScale(double frameSeconds) {
   renderer.adaptRenderScale(frameSeconds, gameState == Playing && !paused);
+  lowerDetailIfStillSlow();
+}
+
+DetailLevel Application::chosenDetailLevel() const {
+  switch (settings.detail) {
+    case DetailSetting::Low:
+      return DetailLevel::Low;
+    case DetailSetting::Medium:
+      return DetailLevel::Medium;
+    case DetailSetting::High:
+      return DetailLevel::High;
+    case DetailSetting::Auto:
+      break;
+  }
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return levelForRenderer(name != nullptr ? name : "");
+}
+
+void Application::followDetailSetting() {
+  const DetailLevel level = chosenDetailLevel();
+  if (level != renderer.detailLevel) {
+    renderer.applyDetailLevel(level);
+  }
+}
+
+void Application::lowerDetailIfStillSlow() {
+  if (!renderer.slowAtSmallestScale || settings.detail != DetailSetting::Auto) {
+    return;
+  }
+  renderer.slowAtSmallestScale = false;
+  const std::optional<DetailLevel> lower = lowerLevel(renderer.detailLevel);
+  if (!lower) {
+    return;
+  }
+  renderer.applyDetailLevel(*lower);
+  std::printf("Galeskerry: race frames are slow even with the smallest picture; detail %s for "
+              "the rest of this session\n",
+              levelName(*lower));
+  std::fflush(stdout);
 }
 
 SceneContent Application::sceneContent() const {

@@ -243,6 +243,8 @@ void Application::settingsListInput(MenuInput input) {
       glfwSetWindowShouldClose(windowManager->getHandle(), GL_TRUE);
       break;
     case MenuOutcome::Changed:
+      followDetailSetting();
+      break;
     case MenuOutcome::Nothing:
       break;
   }
@@ -413,7 +415,8 @@ void Application::resizeCallback(GLFWwindow* /*window*/, int width, int height) 
   if (race.racing()) {
     textRenderer.setTextWidth(RacingTitle, 0.8f * textScaleFor(width));
   }
-  renderer.shadowMap.init(width, height);
+  const glm::ivec2 shadowSize = renderer.shadowMapSize(width, height);
+  renderer.shadowMap.init(shadowSize.x, shadowSize.y);
   initFramebuffer();
 }
 

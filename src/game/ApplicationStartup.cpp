@@ -35,6 +35,11 @@ void Application::startUp(WindowManager* manager, const std::string& resourceDir
   windowManager = manager;
   renderer.windowManager = manager;
   applySoundSettings();
+  renderer.detailLevel = chosenDetailLevel();
+  if (settings.detail == DetailSetting::Auto && renderer.detailLevel == DetailLevel::Low) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("Galeskerry: low detail for the software renderer %s\n", name);
+  }
   initShadowMap();
   initQuad();
   initFramebuffer();
@@ -46,6 +51,11 @@ void Application::startUp(WindowManager* manager, const std::string& resourceDir
   readCourseRecords();
   initTex(resourceDir);
   warmUpDrawing();
+  // The first race starts at the scale its loading frames call for; a frame more at that scale
+  // builds the window pass's filtered read, so the race's first frame builds nothing.
+  if (renderer.chooseFirstRaceScale()) {
+    warmUpDrawing();
+  }
 }
 
 void Application::initGeom(const std::string& resourceDir) {

@@ -16,6 +16,7 @@
 #include "game/ArrowPlacement.h"
 #include "player/GhostRun.h"
 #include "race/Race.h"
+#include "render/DetailLevel.h"
 #include "render/Frustum.h"
 #include "render/Lightning.h"
 #include "render/Rain.h"
@@ -77,8 +78,14 @@ class Renderer {
   // The GL state, every shader program, the bolts' buffers and the rain.
   void initDrawing(const std::string& resourceDir);
   void initTex(const std::string& resourceDir);
-  // Builds every shader program; run by initDrawing.
+  // Builds every shader program, those made in detail levels at detailLevel; run by initDrawing.
   void initShaders(const std::string& resourceDir);
+  // Another detail level once loading is done: its programs are built and what else depends on
+  // the level (the shadow map, the rain, the sky's and the foam's textures) set for it.
+  void applyDetailLevel(DetailLevel level);
+  // The shadow map's size for a window of the given size: the window's own for the whole
+  // picture, a smaller square below it.
+  glm::ivec2 shadowMapSize(int width, int height) const;
   // Builds the far and distant obstacles' coarse meshes; run by initGeom.
   void initFarShapes(const std::string& resourceDir);
 
@@ -92,10 +99,14 @@ class Renderer {
   glm::ivec2 sceneSize(int width, int height) const;
   // Keeps races smooth on slow renderers: given each race frame's working time (without any
   // wait for the display), lowers the resolution the scene is drawn at while race frames are
-  // slow and raises it again once they are fast; the session's first race starts at the scale
-  // the frames drawn at loading call for. Frames that are not a race in progress start the
-  // judging afresh. Text is always drawn at the window's resolution.
+  // slow and raises it again once they are fast. Frames that are not a race in progress start
+  // the judging afresh. Text is always drawn at the window's resolution. When a second of race
+  // frames at the smallest scale is still slower than 60 a second, slowAtSmallestScale is set.
   void adaptRenderScale(double frameSeconds, bool racing);
+  // The scale the session's first race starts at, from the frames drawn at loading
+  // (warmUpFrameSeconds), chosen before its first frame so that none is drawn at a size the
+  // machine cannot keep up with; true when it changed.
+  bool chooseFirstRaceScale();
   void drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
                   std::shared_ptr<MatrixStack> Projection, const Race& race);
   void drawPostProcess(GLuint texture, const glm::vec2& resolution, bool dimmed);
@@ -208,6 +219,16 @@ class Renderer {
   double secondsSinceScaleChange = 0.0;
   // The working time of the last frame drawn at loading, with every race pass; 0 until then.
   double warmUpFrameSeconds = 0.0;
-  // Set once the first race frame of the session has been judged.
-  bool raceScaleJudged = false;
+  bool slowAtSmallestScale = false;
+
+  // How much of the picture is drawn; set before loading, changed after it by applyDetailLevel.
+  DetailLevel detailLevel = DetailLevel::High;
+  // The sea's baked foam noise, below the whole picture.
+  GLuint foamNoiseTexture = 0;
+  // Where the programs were built from, to build them again at another level.
+  std::string resourceDirectory;
+
+ private:
+  // The rain's streaks, the sky's filter and the foam's texture for detailLevel.
+  void applyLevelResources();
 };

@@ -79,6 +79,7 @@ namespace {
 // a 60 Hz display (16.7 ms) lies between them.
 constexpr double SlowFrame = 1.0 / 45.0;
 constexpr double FastFrame = 1.0 / 80.0;
+constexpr double SixtyHertzFrame = 1.0 / 60.0;
 // About three quarters of a race frame's work on a software rasteriser is shading pixels.
 constexpr double PixelShare = 0.75;
 constexpr float ScaleStep = 0.125f;
@@ -97,6 +98,20 @@ float coarserScale(double typical, float scale) {
 
 }  // namespace
 
+bool Renderer::chooseFirstRaceScale() {
+  // Later races start where the last one was.
+  if (warmUpFrameSeconds <= SlowFrame) {
+    return false;
+  }
+  const float scale = coarserScale(warmUpFrameSeconds, renderScale);
+  if (scale == renderScale) {
+    return false;
+  }
+  renderScale = scale;
+  initFramebuffer();
+  return true;
+}
+
 void Renderer::adaptRenderScale(double frameSeconds, bool racing) {
   // Judged on the median of the frames since the last change, so one slow frame (a strike, a
   // hiccup of the machine) moves nothing; a coarser scene is chosen after a few frames, so the
@@ -111,19 +126,6 @@ void Renderer::adaptRenderScale(double frameSeconds, bool racing) {
     secondsSinceScaleChange = 0.0;
     return;
   }
-  // The session's first race starts at the scale its frames drawn at loading called for, so
-  // its opening frames are no slower than the rest; later races start where the last one was.
-  if (!raceScaleJudged) {
-    raceScaleJudged = true;
-    if (warmUpFrameSeconds > SlowFrame) {
-      const float scale = coarserScale(warmUpFrameSeconds, renderScale);
-      if (scale != renderScale) {
-        renderScale = scale;
-        initFramebuffer();
-        return;
-      }
-    }
-  }
   recentFrameSeconds.push_back(frameSeconds);
   secondsSinceScaleChange += frameSeconds;
   if (secondsSinceScaleChange < SecondsBeforeCoarser ||
@@ -135,6 +137,10 @@ void Renderer::adaptRenderScale(double frameSeconds, bool racing) {
   std::nth_element(sorted.begin(), middle, sorted.end());
   const double typical = *middle;
   float scale = renderScale;
+  // A second of frames at the smallest scale that a 60 Hz display would still have to wait
+  // for: only less detail can help.
+  slowAtSmallestScale = renderScale == SmallestScale && typical > SixtyHertzFrame &&
+                        secondsSinceScaleChange >= SecondsBeforeFiner;
   if (typical > SlowFrame) {
     scale = coarserScale(typical, scale);
   } else if (typical < FastFrame && secondsSinceScaleChange >= SecondsBeforeFiner) {

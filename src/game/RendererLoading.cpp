@@ -69,6 +69,9 @@ Renderer::~Renderer() {
   if (postFBO != 0) {
     glDeleteFramebuffers(1, &postFBO);
   }
+  if (foamNoiseTexture != 0) {
+    glDeleteTextures(1, &foamNoiseTexture);
+  }
   if (postRBO != 0) {
     glDeleteRenderbuffers(1, &postRBO);
   }
@@ -130,6 +133,7 @@ void Renderer::initDrawing(const std::string& resourceDir) {
   lightning1.init();
   lightning2.init();
   rain.init(resourceDir + resources::shaders::RainVert, resourceDir + resources::shaders::RainFrag);
+  applyLevelResources();
 }
 
 void Renderer::initTex(const std::string& resourceDir) {

@@ -18,7 +18,8 @@ void Renderer::initShadowMap() {
   int width = 0;
   int height = 0;
   glfwGetFramebufferSize(windowManager->getHandle(), &width, &height);
-  shadowMap.init(width, height);
+  const glm::ivec2 size = shadowMapSize(width, height);
+  shadowMap.init(size.x, size.y);
   shadowMap.initShader();
 }
 
@@ -41,8 +42,12 @@ void Renderer::drawShadowCasters(const Race& race) {
   if (shadowMap.canDrawCasters()) {
     drawBoat(race, Model, Pass::Shadow);
     drawLighthouse(race.lighthouseCell.x, race.lighthouseCell.z, Model, Pass::Shadow);
-    drawTentacles(race, Model, true, Pass::Shadow);
-    drawRocks(race, Model, true, Pass::Shadow);
+    // At low detail only the boat and the lighthouse cast shadows: they are what a player
+    // reads the sea's shading by, and the obstacles' casters are most of the pass.
+    if (detailLevel != DetailLevel::Low) {
+      drawTentacles(race, Model, true, Pass::Shadow);
+      drawRocks(race, Model, true, Pass::Shadow);
+    }
   }
   shadowMap.endPass();
 }
@@ -53,6 +58,13 @@ void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
   }
   waveShader->bind();
   shadowMap.bindTexture(waveShader);
+  if (foamNoiseTexture != 0) {
+    // Unit 1: the shadow map holds unit 0.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, foamNoiseTexture);
+    glUniform1i(waveShader->getUniform("foamNoise"), 1);
+    glActiveTexture(GL_TEXTURE0);
+  }
   setMaterial(WaterMaterial, waveShader);
   Model->pushMatrix();
   Model->scale(glm::vec3(SeaScale, 1.0f, SeaScale));

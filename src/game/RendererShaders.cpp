@@ -12,32 +12,45 @@
 
 namespace {
 
-// A name a program registers: a uniform, or an attribute fed by the mesh or the text quad.
+// A name a program registers: a uniform, or an attribute fed by the mesh or the text quad. A
+// program built in detail levels may leave some of its uniforms out at a level (the whole
+// picture's grain, the sea's glints): those are registered without the warning a misspelt
+// name deserves, and setting them does nothing there.
 struct Registration {
-  enum Kind { Uniform, Attribute } kind;
+  enum Kind { Uniform, LevelUniform, Attribute } kind;
   const char* name;
 };
 
 constexpr Registration U(const char* name) { return {Registration::Uniform, name}; }
+constexpr Registration L(const char* name) { return {Registration::LevelUniform, name}; }
 constexpr Registration A(const char* name) { return {Registration::Attribute, name}; }
 
 // Builds one program from two files of the resource directory; a failed build has printed its
 // reasons and leaves a program that draws nothing.
 std::shared_ptr<Program> buildProgram(const std::string& resourceDir, const char* vertex,
                                       const char* fragment, bool verbose,
-                                      std::initializer_list<Registration> names) {
+                                      std::initializer_list<Registration> names,
+                                      const std::string& defines = "") {
   auto program = std::make_shared<Program>();
   program->setVerbose(verbose);
   program->setShaderNames(resourceDir + vertex, resourceDir + fragment, " ");
+  program->setDefines(defines);
   program->init();
   for (const Registration& registration : names) {
-    if (registration.kind == Registration::Uniform) {
-      program->addUniform(registration.name);
-    } else {
+    if (registration.kind == Registration::Attribute) {
       program->addAttribute(registration.name);
+      continue;
     }
+    program->setVerbose(verbose && registration.kind == Registration::Uniform);
+    program->addUniform(registration.name);
+    program->setVerbose(verbose);
   }
   return program;
+}
+
+// What the programs built in detail levels are built with: DETAIL 0 (low), 1 or 2 (high).
+std::string levelDefines(DetailLevel level) {
+  return "#define DETAIL " + std::to_string(static_cast<int>(level)) + "\n";
 }
 
 }  // namespace
@@ -59,11 +72,14 @@ void Renderer::initShaders(const std::string& resourceDir) {
       buildProgram(resourceDir, files::LighthouseVert, files::LighthouseFrag, true,
                    {U("P"), U("V"), U("M"), U("lightPos"), U("lightDirection"), A("vertPos"),
                     A("vertNor"), U("MatAmb"), U("MatDif"), U("MatSpec"), U("shine"), U("time")});
+  resourceDirectory = resourceDir;
+  const std::string defines = levelDefines(detailLevel);
   waveShader = buildProgram(resourceDir, files::WaveVert, files::WaveFrag, true,
                             {U("P"), U("V"), U("M"), U("lightPos"), U("MatAmb"), U("MatDif"),
-                             U("MatSpec"), U("shine"), U("time"), U("waveAmp"), U("waveLen"),
+                             L("MatSpec"), L("shine"), U("time"), U("waveAmp"), U("waveLen"),
                              U("depthTexture"), U("LS"), U("eyePos"), A("vertPos"), A("vertNor"),
-                             U("flash"), U("flashDir"), U("wind")});
+                             U("flash"), U("flashDir"), U("wind"), L("foamNoise")},
+                            defines);
   arrowShader = buildProgram(resourceDir, files::ArrowVert, files::ArrowFrag, true,
                              {U("P"), U("V"), U("M"), A("vertPos"), A("vertNor"), U("MatAmb"),
                               U("MatDif"), U("MatSpec"), U("shine")});
@@ -72,13 +88,15 @@ void Renderer::initShaders(const std::string& resourceDir) {
                              U("flashDir")});
   texShader = buildProgram(resourceDir, files::TexVert, files::TexFrag, true,
                            {U("P"), U("V"), U("M"), A("vertPos"), A("vertNor"), A("vertTex"),
-                            U("lightPos"), U("lightDirection"), U("Texture0"), U("texID"), U("flash"),
-                            U("flashDir")});
+                            U("lightPos"), U("lightDirection"), U("Texture0"), L("texID"), U("flash"),
+                            U("flashDir")},
+                           defines);
   textShader = buildProgram(resourceDir, files::TextVert, files::TextFrag, true,
                             {U("projection"), U("text"), U("textColor"), A("vertex")});
   postProcessShader = buildProgram(resourceDir, files::PassthroughVert, files::PostProcessFrag,
-                                   true, {U("screenTexture"), U("iResolution"), U("iTime"),
-                                          U("sceneBrightness")});
+                                   true, {U("screenTexture"), U("iResolution"), L("iTime"),
+                                          U("sceneBrightness")},
+                                   defines);
   depthDebugShader = buildProgram(resourceDir, files::PassthroughVert, files::DepthDebugFrag, true,
                                   {U("depthTexture"), U("LS"), A("vertPos")});
   outlineShader =

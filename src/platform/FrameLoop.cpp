@@ -6,14 +6,25 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include "gl/SoftwareRasteriser.h"
 #include "platform/FrameTiming.h"
+
+namespace {
+
+bool softwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name != nullptr && isSoftwareRasteriser(name);
+}
+
+}  // namespace
 
 FrameLoop::FrameLoop(FrameSteps& game, GLFWwindow* gameWindow, Options loopOptions)
     : application(game),
       window(gameWindow),
       options(loopOptions),
       lastTime(glfwGetTime()),
-      statsStart(lastTime) {}
+      statsStart(lastTime),
+      waitForEachFrame(loopOptions.finishEachFrame || softwareRasteriser()) {}
 
 FrameTimes FrameLoop::runFrame() {
   drawFrame();
@@ -27,11 +38,18 @@ FrameTimes FrameLoop::runFrame(float simulatedSeconds) {
 
 void FrameLoop::drawFrame() {
   frameStart = glfwGetTime();
+  if (!waitForEachFrame) {
+    gpuTimer.begin();
+  }
   application.renderDepthPass();
   application.render();
-  // The frame is finished before the swap so that its working time, which decides the scene's
-  // resolution, leaves out any wait for the display's refresh.
-  glFinish();
+  // Either way the working time that decides the scene's resolution leaves out any wait for the
+  // display's refresh.
+  if (waitForEachFrame) {
+    glFinish();
+  } else {
+    gpuTimer.end();
+  }
 }
 
 FrameTimes FrameLoop::finishFrame(std::optional<float> simulatedSeconds) {
@@ -56,7 +74,13 @@ FrameTimes FrameLoop::finishFrame(std::optional<float> simulatedSeconds) {
   glfwSwapBuffers(window);
   advance(simulatedSeconds.value_or(static_cast<float>(times.frameSeconds)));
   if (options.adaptResolution) {
-    application.adaptRenderScale(times.drawingSeconds);
+    if (waitForEachFrame) {
+      application.adaptRenderScale(times.drawingSeconds);
+    } else {
+      while (const std::optional<double> gpuSeconds = gpuTimer.take()) {
+        application.adaptRenderScale(*gpuSeconds);
+      }
+    }
   }
   lastTime = currentTime;
   return times;

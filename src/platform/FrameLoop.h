@@ -1,12 +1,14 @@
 #pragma once
 
-// The game's frame loop, one frame at a time: shadow pass, scene, the frame finished before the
-// swap, the frames-per-second line, swap, events, gamepad, simulation step and the scene's
-// resolution judged on the frame's working time. The game runs it until its window closes; the
+// The game's frame loop, one frame at a time: shadow pass, scene, the frames-per-second line,
+// swap, events, gamepad, simulation step and the scene's resolution judged on the frames' working
+// time, which the GPU reports a frame or two later. The game runs it until its window closes; the
 // frame benchmark, the scene capture and the tests' game runners run the very same frames, with
 // options for what a tool leaves out, so what they time, picture and test is what a player gets.
 
 #include <optional>
+
+#include "gl/FrameTimer.h"
 
 struct GLFWwindow;
 
@@ -31,7 +33,8 @@ struct FrameTimes {
   // From the end of the last frame's drawing to the end of this one's: a whole turn of the loop,
   // the time a player sees between two frames.
   double frameSeconds = 0.0;
-  // Shadow pass and scene up to the finished frame, without the swap, events and update.
+  // Shadow pass and scene, without the swap, events and update: up to the finished frame when
+  // the loop waits for each frame, otherwise up to the last command's submission.
   double drawingSeconds = 0.0;
 };
 
@@ -45,6 +48,12 @@ class FrameLoop {
     // A tool that delivers its own keys may leave the window's events or the gamepad unread.
     bool pollEvents = true;
     bool pollGamepad = true;
+    // Waits for each frame's drawing before the swap and judges it by the processor's clock, as
+    // a benchmark measures. Otherwise the processor goes on with the next frame while the GPU
+    // draws, and the scene's resolution is judged on the GPU's own times of earlier frames. A
+    // software rasteriser is always waited for: it has no GPU to work beside, and its timer
+    // queries see only the commands' submission.
+    bool finishEachFrame = false;
   };
 
   FrameLoop(FrameSteps& game, GLFWwindow* window, Options options);
@@ -72,4 +81,6 @@ class FrameLoop {
   double statsStart;
   double frameStart = 0.0;
   int frameCount = 0;
+  bool waitForEachFrame;
+  FrameTimer gpuTimer;
 };

@@ -45,6 +45,7 @@ std::vector<SettingEntry> makeTable() {
                       "even the smallest picture is slow"};
   detail.choices = {"auto", "low", "medium", "high"};
   detail.choiceName = "LEVEL";
+  detail.label = "Detail";
   detail.chosen = [](const PlayerSettings& s) { return static_cast<int>(s.detail); };
   detail.choose = [](PlayerSettings& s, int value) {
     s.detail = static_cast<DetailSetting>(value);

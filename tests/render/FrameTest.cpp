@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "ResourceNames.h"
 #include "game/Story.h"
 #include "gl/Program.h"
+#include "gl/Shape.h"
 
 namespace fs = std::filesystem;
 
@@ -121,11 +124,18 @@ class FrameTest : public GLTest {
   }
 
   // Starts the game as its entry point does; returns what start-up printed on both streams.
-  std::string startGame(const std::string& resourceDir = "../resources") {
+  std::string startGame(const std::string& resourceDir = "../resources",
+                        DetailSetting detail = DetailSetting::High) {
     app = std::make_unique<Application>();
+    // The whole picture, whatever renderer draws the test, unless a level is being tested.
+    app->settings.detail = detail;
     CaptureStderr capturedStderr;
     CaptureStdout out;
     app->startUp(windowManager, resourceDir);
+    // The picture at the window's own size, whatever scale this machine's loading frames chose
+    // for the first race.
+    app->renderer.renderScale = 1.0f;
+    app->initFramebuffer();
     const std::string printed = out.stop();
     return printed + capturedStderr.stop();
   }
@@ -506,8 +516,6 @@ glm::ivec2 textureSize(GLuint texture) {
 // picture keeps its size and its sharp text throughout.
 TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
   startGame();
-  // As if the frames drawn at loading had been quick: the race is judged on its own frames.
-  app->renderer.warmUpFrameSeconds = 0.010;
   const struct {
     const char* what;
     int gameState;
@@ -543,9 +551,9 @@ TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The session's first race starts at the scale the frames drawn at loading call for, so its
-// opening frames are not drawn at a size the machine cannot keep up with; a quick loading frame
-// leaves the scene whole.
+// The session's first race starts at the scale the frames drawn at loading call for, chosen
+// before its first frame, so that none is drawn at a size the machine cannot keep up with; a
+// quick loading frame leaves the scene whole.
 TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
   startGame();
   const struct {
@@ -555,17 +563,61 @@ TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.warmUpSeconds);
     app->renderer.renderScale = 1.0f;
-    app->renderer.raceScaleJudged = false;
     app->renderer.warmUpFrameSeconds = c.warmUpSeconds;
-    app->gameState = Playing;
-    app->adaptRenderScale(0.016);
+    EXPECT_EQ(app->renderer.chooseFirstRaceScale(), c.scale != 1.0f);
     EXPECT_EQ(app->renderer.renderScale, c.scale);
-    // Judged once: steady frames after it change nothing.
+    EXPECT_EQ(textureSize(app->renderer.postTexture),
+              glm::ivec2(std::lround(c.scale * GameWidth), std::lround(c.scale * GameHeight)));
+    // Steady race frames after it change nothing.
+    app->gameState = Playing;
     for (int frame = 0; frame < 120; ++frame) {
       app->adaptRenderScale(0.016);
     }
     EXPECT_EQ(app->renderer.renderScale, c.scale);
+    app->gameState = StartPrompt;
   }
+  app->renderer.renderScale = 1.0f;
+  app->initFramebuffer();
+}
+
+// Auto lowers the detail a level at a time for the session while race frames at the smallest
+// scale stay slower than 60 a second and says so once a step; the setting stays auto, so the
+// settings file never holds the session's level; a level the player chose holds.
+TEST_F(FrameTest, AutoStepsDownWhileTheSmallestSceneIsSlowAndNeverSavesIt) {
+  startGame("../resources", DetailSetting::Auto);
+  app->renderer.applyDetailLevel(DetailLevel::High);
+  app->renderer.renderScale = 0.5f;
+  app->initFramebuffer();
+  app->gameState = Playing;
+  const auto slowSecond = [&](double frameSeconds) {
+    CaptureStdout out;
+    for (double t = 0.0; t < 1.2; t += frameSeconds) {
+      app->adaptRenderScale(frameSeconds);
+    }
+    return out.stop();
+  };
+  EXPECT_EQ(slowSecond(0.016), "") << "60 a second is fast enough";
+  EXPECT_EQ(app->renderer.detailLevel, DetailLevel::High);
+  const struct {
+    DetailLevel level;
+    const char* name;
+  } steps[] = {{DetailLevel::Medium, "medium"}, {DetailLevel::Low, "low"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::string said = slowSecond(0.030);
+    EXPECT_EQ(app->renderer.detailLevel, step.level);
+    EXPECT_NE(said.find(std::string("detail ") + step.name + " for the rest of this session"),
+              std::string::npos)
+        << said;
+  }
+  EXPECT_EQ(slowSecond(0.030), "") << "nothing below low";
+  EXPECT_EQ(app->renderer.detailLevel, DetailLevel::Low);
+  EXPECT_EQ(app->settings.detail, DetailSetting::Auto) << "the settings file keeps auto";
+
+  app->settings.detail = DetailSetting::High;
+  app->followDetailSetting();
+  slowSecond(0.030);
+  EXPECT_EQ(app->renderer.detailLevel, DetailLevel::High) << "the player's own level holds";
   app->gameState = StartPrompt;
   app->renderer.renderScale = 1.0f;
   app->initFramebuffer();
@@ -594,6 +646,111 @@ bool overlap(const Ink& a, const Ink& b, int margin) {
 }
 
 }  // namespace
+
+namespace {
+
+// How many pixels differ between two pictures of the same size by more than a few levels in any
+// channel, and the mean colour of a band of rows (bottom row 0).
+size_t differingPixels(const Image& a, const Image& b) {
+  size_t differing = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > 6) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
+// Rows of the sea far out, under the horizon, a second into a race with the chase camera.
+constexpr int FarSeaBottom = 565;
+constexpr int FarSeaTop = 580;
+
+glm::dvec3 bandColour(const Image& image, int bottom, int top) {
+  glm::dvec3 sum(0.0);
+  for (int y = bottom; y < top; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      sum += glm::dvec3(image.at(x, y)[0], image.at(x, y)[1], image.at(x, y)[2]);
+    }
+  }
+  return sum / static_cast<double>((top - bottom) * image.width);
+}
+
+}  // namespace
+
+// Low detail keeps what a player reads the race by. Each part is taken away from one frame of
+// the race, at low detail and at medium (which has every part of the whole picture, and no film
+// grain to tell two frames apart), and what it drew at low is most of what it drew at medium:
+// the boat's and the obstacles' dark rims and the arrow in full, the rain at least half (it
+// falls 0.7 times as thick); a strike lights the low scene; and the far sea fades into the same
+// haze.
+TEST_F(FrameTest, LowDetailStillDrawsTheRimsTheArrowTheRainTheFlashAndTheFog) {
+  startGame();
+  // A second into a race, the chase camera behind the boat, no bolt alight.
+  app->gameState = Title;
+  app->keyCallback(window, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+  app->keyCallback(window, GLFW_KEY_ENTER, 0, GLFW_RELEASE, 0);
+  ASSERT_EQ(app->gameState, Playing);
+  for (int step = 0; step < 30; ++step) {
+    app->update(1.0f / 30.0f);
+  }
+  app->race.lastLightningTime = app->race.worldClock.seconds() + 1000.0;
+  app->race.lightning1.update(10.0f);
+  app->race.lightning2.update(10.0f);
+  const auto still = [&] { return renderFrame(); };
+  std::shared_ptr<Program> parkedProgram;
+  std::shared_ptr<Shape> parkedShape;
+  const struct {
+    const char* part;
+    std::function<void()> takeAway;
+    std::function<void()> putBack;
+    double lowShare;
+  } parts[] = {
+      {"rims", [&] { std::swap(app->renderer.outlineShader, parkedProgram); },
+       [&] { std::swap(app->renderer.outlineShader, parkedProgram); }, 0.8},
+      {"arrow", [&] { std::swap(app->renderer.arrowShape, parkedShape); },
+       [&] { std::swap(app->renderer.arrowShape, parkedShape); }, 0.8},
+      {"rain", [&] { app->renderer.rain.setStreakCount(0); },
+       [&] { app->renderer.applyDetailLevel(app->renderer.detailLevel); }, 0.5},
+  };
+  std::map<std::string, size_t> drawnInTheWhole;
+  std::map<DetailLevel, Image> pictures;
+  for (const DetailLevel level : {DetailLevel::Medium, DetailLevel::Low}) {
+    app->renderer.applyDetailLevel(level);
+    pictures[level] = still();
+    for (const auto& part : parts) {
+      SCOPED_TRACE(std::string(part.part) + " at " + levelName(level));
+      const Image whole = still();
+      part.takeAway();
+      const size_t drawn = differingPixels(whole, still());
+      part.putBack();
+      if (level == DetailLevel::Medium) {
+        drawnInTheWhole[part.part] = drawn;
+        EXPECT_GT(drawn, 200u);
+      } else {
+        EXPECT_GE(static_cast<double>(drawn), part.lowShare * drawnInTheWhole[part.part]);
+      }
+    }
+  }
+  const glm::dvec3 farHigh = bandColour(pictures[DetailLevel::Medium], FarSeaBottom, FarSeaTop);
+  const glm::dvec3 farLow = bandColour(pictures[DetailLevel::Low], FarSeaBottom, FarSeaTop);
+  EXPECT_LT(glm::length(farLow - farHigh), 6.0) << "far sea " << farHigh.x << ", " << farHigh.y
+                                                 << ", " << farHigh.z << " in the whole picture";
+
+  const glm::vec3 eye = app->race.camera.getEye();
+  const glm::vec3 ahead = eye + 140.0f * app->race.camera.getViewDir();
+  StormSequence storm;
+  app->race.lightning1.strike(glm::vec3(ahead.x, 100.0f, ahead.z),
+                              glm::vec3(ahead.x, 0.0f, ahead.z), eye, storm);
+  const double struck = meanBrightness(still());
+  app->race.lightning1.update(1.0f);
+  const double later = meanBrightness(still());
+  EXPECT_GE(struck, 1.3 * later) << struck << " then " << later;
+  app->renderer.applyDetailLevel(DetailLevel::High);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 // Lightning lights the scene the moment it strikes and the light is gone a second later, on
 // either side of the view.

@@ -3,7 +3,7 @@
 // the screens, the race setting off, turning, in the rain and at a lightning strike, a loss,
 // a first win, a race beside the ghost of that win with the gap to it, a new best, and the
 // settings list and its Controls list on the title screen and on the pause screen.
-//   galeskerry_capture [--small] [--scene-scale=F] <outdir> [resourceDir]
+//   galeskerry_capture [--small] [--scene-scale=F] [--detail=LEVEL] <outdir> [resourceDir]
 // --small writes half-size JPEG files instead, small enough to keep in the repository;
 // --scene-scale draws the scene at that share of the window's width and height.
 // Parts of the game that are missing or fail to load simply draw less.
@@ -20,6 +20,7 @@
 #include <stb_image_write.h>
 
 #include "GameSession.h"
+#include "player/SettingsTable.h"
 #include "world/Random.h"
 
 namespace fs = std::filesystem;
@@ -111,8 +112,21 @@ int main(int argc, char** argv) {
                             0.125f, 1.0f);
     arguments.erase(arguments.begin());
   }
+  // The whole picture unless another level is asked for, whatever renderer draws it.
+  PlayerSettings chosen;
+  chosen.detail = DetailSetting::High;
+  constexpr const char* DetailFlag = "--detail=";
+  if (!arguments.empty() && arguments.front().rfind(DetailFlag, 0) == 0) {
+    if (readSettingValue(*findSetting("detail"), arguments.front().substr(std::strlen(DetailFlag)),
+                         chosen)) {
+      std::cerr << arguments.front() << ": the detail is auto, low, medium or high" << std::endl;
+      return 2;
+    }
+    arguments.erase(arguments.begin());
+  }
   if (arguments.empty()) {
-    std::cerr << "usage: galeskerry_capture [--small] [--scene-scale=F] <outdir> [resourceDir]"
+    std::cerr << "usage: galeskerry_capture [--small] [--scene-scale=F] [--detail=LEVEL] <outdir> "
+                 "[resourceDir]"
               << std::endl;
     return 2;
   }
@@ -132,7 +146,7 @@ int main(int argc, char** argv) {
   }
 
   GameSession session;
-  if (!session.open(resourceDir)) {
+  if (!session.open(resourceDir, ScriptedSessionCourse, chosen.detail)) {
     return 1;
   }
   Application& game = session.game();

@@ -17,13 +17,14 @@ GameSession::~GameSession() {
   }
 }
 
-bool GameSession::open(const std::string& resourceDir, int course) {
+bool GameSession::open(const std::string& resourceDir, int course, DetailSetting detail) {
   // Every scripted session on the same course meets the same obstacle field and bolts (the race
   // starts its storm from the course's number each run), so two benchmark runs or two sets of
   // pictures can be compared. Nor does a player's saved ghost or records change what the session shows or measures.
   useFreshPlayerFolders();
   application = std::make_unique<Application>();
   application->course = course;
+  application->settings.detail = detail;
   windowManager = std::make_unique<WindowManager>();
   if (!windowManager->init(1080, 810)) {
     std::cerr << "No OpenGL 3.3 window could be opened; is DISPLAY set?" << std::endl;
@@ -38,6 +39,8 @@ bool GameSession::open(const std::string& resourceDir, int course) {
   options.printFrameStats = false;
   options.adaptResolution = false;
   options.pollGamepad = false;
+  // A script's frame is finished before its picture is read or its time taken.
+  options.finishEachFrame = true;
   loop = std::make_unique<FrameLoop>(*application, windowManager->getHandle(), options);
   return true;
 }

@@ -25,7 +25,10 @@ class GameSession {
   // Opens the 1080 × 810 window and runs the game's start-up on resourceDir, sailing the given
   // course: each course lays out its own obstacle field. Returns false, having said why, when
   // there is no window.
-  bool open(const std::string& resourceDir, int course = ScriptedSessionCourse);
+  // The picture is the whole one unless another detail level is asked for, whatever renderer
+  // draws it.
+  bool open(const std::string& resourceDir, int course = ScriptedSessionCourse,
+            DetailSetting detail = DetailSetting::High);
 
   // The first half of a frame: the shadow pass and the frame itself, left in the back buffer.
   void drawFrame();

@@ -1,0 +1,59 @@
+// What the detail level changes beyond the programs' own code: the shadow map's size, the
+// rain's streaks, the sky's filter and the sea's foam texture.
+#include "game/Renderer.h"
+#include "render/SeaFoam.h"
+
+namespace {
+
+// The shadow map below the whole picture: a square of this many texels a side over the light's
+// 30-unit box, still a finer grain than the boat's edge on the sea at any scene scale.
+constexpr int LowShadowTexels = 768;
+constexpr int MediumShadowTexels = 1024;
+
+// Rain streaks around the camera at each level; fewer streaks are fewer lines to set up, and
+// as the drops fall at random places the rain thins evenly.
+constexpr GLsizei LowRain = 700;
+constexpr GLsizei MediumRain = 1000;
+
+}  // namespace
+
+glm::ivec2 Renderer::shadowMapSize(int width, int height) const {
+  switch (detailLevel) {
+    case DetailLevel::Low:
+      return {LowShadowTexels, LowShadowTexels};
+    case DetailLevel::Medium:
+      return {MediumShadowTexels, MediumShadowTexels};
+    case DetailLevel::High:
+      break;
+  }
+  return {width, height};
+}
+
+void Renderer::applyDetailLevel(DetailLevel level) {
+  detailLevel = level;
+  initShaders(resourceDirectory);
+  initShadowMap();
+  applyLevelResources();
+  // The frames drawn at the old level say nothing of the new one's.
+  recentFrameSeconds.clear();
+  secondsSinceScaleChange = 0.0;
+  slowAtSmallestScale = false;
+}
+
+void Renderer::applyLevelResources() {
+  rain.setStreakCount(detailLevel == DetailLevel::High     ? Rain::FullRain
+                      : detailLevel == DetailLevel::Medium ? MediumRain
+                                                           : LowRain);
+  // The low sky is read unfiltered: its texels are about the size of a pixel, and a filtered
+  // read of a cube map costs a software rasteriser four.
+  const GLint skyFilter = detailLevel == DetailLevel::Low ? GL_NEAREST : GL_LINEAR;
+  if (cubeMapTexture != 0) {
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMapTexture);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, skyFilter);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, skyFilter);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  }
+  if (detailLevel != DetailLevel::High && foamNoiseTexture == 0) {
+    foamNoiseTexture = makeFoamNoiseTexture();
+  }
+}
