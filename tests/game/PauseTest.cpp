@@ -92,7 +92,7 @@ TEST_F(PauseTest, LosingTheFocusPausesAndEnterEndsThePause) {
 TEST_F(PauseTest, TheSettingsListTakesEnterAndTheArrowsWhileShown) {
   startRun();
   press(GLFW_KEY_P);
-  for (int line = 0; line < 10; ++line) {
+  for (int line = 0; line < 11; ++line) {
     press(GLFW_KEY_S);
     release(GLFW_KEY_S);
   }

@@ -113,16 +113,32 @@ TEST(SettingsMenu, KeysChooseLinesAndChangeTheirValues) {
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
        "toggle-accelerate", MenuOutcome::Changed,
        with([](PlayerSettings& s) { s.toggleAccelerate = true; })},
+      {"detail down a level and past the lowest",
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Right,
+        I::Left, I::Left, I::Left},
+       "detail", MenuOutcome::Nothing,
+       with([](PlayerSettings& s) { s.detail = DetailSetting::Auto; })},
+      {"detail up to high and past it",
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Right,
+        I::Right, I::Right, I::Right},
+       "detail", MenuOutcome::Nothing,
+       with([](PlayerSettings& s) { s.detail = DetailSetting::High; })},
+      {"Enter goes round the levels",
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act,
+        I::Act, I::Act, I::Act, I::Act},
+       "detail", MenuOutcome::Changed,
+       with([](PlayerSettings& s) { s.detail = DetailSetting::Low; })},
       {"the Controls line opens its list",
-       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Act},
+       {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down,
+        I::Act},
        ControlsLine, MenuOutcome::OpenControls, defaults},
       {"Quit at the bottom, and down stays",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down,
-        I::Down, I::Act},
+        I::Down, I::Down, I::Act},
        QuitLine, MenuOutcome::Quit, defaults},
       {"up from Quit to Controls",
        {I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down, I::Down,
-        I::Up},
+        I::Down, I::Up},
        ControlsLine, MenuOutcome::Nothing, defaults},
   };
   for (const MenuCase& c : cases) {
@@ -143,6 +159,7 @@ TEST(SettingsMenu, KeysChooseLinesAndChangeTheirValues) {
     EXPECT_EQ(settings.softerLightning, c.expected.softerLightning);
     EXPECT_EQ(settings.muted, c.expected.muted);
     EXPECT_EQ(settings.toggleAccelerate, c.expected.toggleAccelerate);
+    EXPECT_EQ(settings.detail, c.expected.detail);
   }
 }
 
@@ -162,6 +179,7 @@ TEST(SettingsMenu, LinesShowTheValuesAndMarkTheChosenOneWithoutColour) {
                                           "Softer lightning: on",
                                           "Fullscreen: on",
                                           "Toggle accelerate: off",
+                                          "Detail: Auto",
                                           "Controls",
                                           "Quit"};
   settings.fullscreen = true;
