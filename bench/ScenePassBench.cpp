@@ -265,7 +265,7 @@ const MeasuredPass Passes[] = {
        BoatPose ghost = game.race.boatPose();
        const glm::vec3 aside = glm::normalize(glm::cross(game.race.boatDir, glm::vec3(0, 1, 0)));
        ghost.position += 8.0f * game.race.boatDir + 2.0f * aside;
-       game.renderer.drawGhostAt(ghost, frameProjection()->topMatrix(), game.race.camera.getView());
+       game.renderer.drawGhostAt(ghost, BestGhostGlass, frameProjection()->topMatrix(), game.race.camera.getView());
      }},
     {"outlines", beginOverlays,
      [](Application& game) {

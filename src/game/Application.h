@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GhostChoice.h"
 #include "game/Renderer.h"
 #include "platform/FrameLoop.h"
 #include "platform/Gamepad.h"
@@ -23,6 +24,8 @@
 #include "player/SettingsMenu.h"
 #include "player/SettingsStore.h"
 #include "race/Race.h"
+#include "rival/RivalWorker.h"
+#include "rival/RunReplay.h"
 #include "sound/SoundEngine.h"
 
 struct HudLine;
@@ -99,9 +102,20 @@ class Application final : public EventCallbacks, public FrameSteps {
   void saveRunRecord(RunResult result, bool newBest);
   // D on the title: lays out today's course and reads its records.
   void sailTodaysCourse();
-  // True while a ghost sails beside a race: a run of the session has been won, G has not hidden
-  // it, and this run is still racing.
+  // True while a ghost sails beside a race: G has not hidden it, there is one to show (the
+  // player's best or the rival), and this run is still racing.
   bool ghostSails() const;
+  // The ghost G has chosen among those there are, and its run; none while no ghost sails.
+  GhostKind ghostKind() const;
+  const GhostRun* ghostRun() const;
+  // The rival joins once it is worked out: takes it from its thread when it is ready.
+  void takeRival();
+  // The course's medal times, once its rival has reached the lighthouse.
+  std::optional<MedalTimes> medalTimes() const;
+  // V on the title: the rival's run played from its inputs as a race, the controls off; Escape
+  // goes back to the title.
+  void watchRival();
+  void stopWatching();
 
   // Frame composition: what the scene shows, the scene, then the post-processing pass to the
   // window and the phase's text over it.
@@ -229,7 +243,12 @@ class Application final : public EventCallbacks, public FrameSteps {
   SessionRecords records;
   RecordNews lastRunNews = RecordNews::NotAWin;
   GhostRun bestRun{Race::TimeLimit};
-  bool ghostShown = true;
+  GhostChoice ghostChoice;
+  // The course's rival, worked out off the frame loop's thread once the course is laid out.
+  RivalWorker rivalWorker;
+  std::optional<Rival> rival;
+  // The run being watched, while one is.
+  std::optional<RunReplay> watching;
 
   PlayerSettings settings;
   // The settings file: what it holds and which settings the command line gave for this session.

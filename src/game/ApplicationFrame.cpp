@@ -13,6 +13,7 @@ constexpr glm::vec3 TextWhite{1.0f, 1.0f, 1.0f};
 constexpr const char* StartPromptText = "Press 'Enter' to start.";
 constexpr const char* TitleText = "Galeskerry";
 constexpr const char* SettingsHintText = "O: sound, mouse, display and controls";
+constexpr const char* WatchRivalHint = " \u00b7 V: watch the rival's run";
 constexpr const char* SettingsHeading = "Settings";
 constexpr const char* ControlsHeading = "Controls";
 
@@ -90,7 +91,8 @@ SceneContent Application::sceneContent() const {
   SceneContent content;
   content.race = gameState == Playing;
   if (ghostSails()) {
-    content.ghost = bestRun.poseAt(race.raceSeconds);
+    content.ghost = ghostRun()->poseAt(race.raceSeconds);
+    content.ghostIsRival = ghostKind() == GhostKind::Rival;
   }
   int width = 0;
   int height = 0;
@@ -152,7 +154,7 @@ void Application::drawScreenText(int width, int height) {
   // Drawn over the finished frame, text keeps the window's sharpness at any scene resolution,
   // and the film grain and vignette leave it alone.
   const float textScale = textScaleFor(width);
-  const auto drawCentred = [&](const char* text, float scale, float y) {
+  const auto drawCentred = [&](const std::string& text, float scale, float y) {
     renderer.textRenderer.renderCentred(renderer.textShader, text, width, y, scale, TextWhite);
   };
   const float fullHeight = static_cast<float>(height);
@@ -168,10 +170,11 @@ void Application::drawScreenText(int width, int height) {
   } else if (gameState == Title) {
     drawCentred(TitleText, 1.5f * textScale, 0.5f * fullHeight);
     drawCentred(StartPromptText, 0.8f * textScale, 0.2f * fullHeight);
-    drawCentred(SettingsHintText, 0.45f * textScale, 0.1f * fullHeight);
+    drawCentred(rival ? std::string(SettingsHintText) + WatchRivalHint : SettingsHintText,
+                0.45f * textScale, 0.1f * fullHeight);
     // The course under the title, for a player to note or share.
-    drawCentred(titleCourseText(course, dailyCourse, records.best()).c_str(), 0.6f * textScale,
-                0.38f * fullHeight);
+    drawCentred(titleCourseText(course, dailyCourse, records.best(), medalTimes()),
+                0.6f * textScale, 0.38f * fullHeight);
   } else if (gameState == Playing) {
     drawHUD(width, height);
     if (paused) {

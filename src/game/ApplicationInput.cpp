@@ -35,6 +35,10 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_D && pressed && gameState == Title && !settingsOpenOnTitle) {
     sailTodaysCourse();
   }
+  if (key == GLFW_KEY_V && pressed && gameState == Title && !settingsOpenOnTitle && rival) {
+    watchRival();
+    return;
+  }
   // The keys that help while developing the game are fixed.
   if (key == GLFW_KEY_Z && pressed) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -68,6 +72,22 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   }
 }
 
+void Application::watchRival() {
+  gameState = Playing;
+  int width = 0;
+  int height = 0;
+  glfwGetWindowSize(windowManager->getHandle(), &width, &height);
+  resetGame(height, width);
+  watching.emplace(rival->inputs);
+}
+
+void Application::stopWatching() {
+  watching.reset();
+  setPaused(false);
+  race.restart();
+  startTitle();
+}
+
 std::optional<Action> Application::boundAction(int key) const {
   if (const std::optional<Action> bound = actionOfKey(settings.keys, key)) {
     return bound;
@@ -88,13 +108,14 @@ std::optional<Action> Application::boundAction(int key) const {
 }
 
 bool Application::actionWorksNow(Action action) const {
-  const bool onRace = gameState == Playing && !settingsListShown();
+  // A watched run sails itself: the player's driving, giving up and restarting do nothing.
+  const bool onRace = gameState == Playing && !settingsListShown() && !watching;
   switch (action) {
     case Action::Accelerate:
     case Action::Brake:
     case Action::TurnLeft:
     case Action::TurnRight:
-      return !settingsListShown();
+      return !settingsListShown() && !watching;
     case Action::GiveUp:
       return onRace && race.racing();
     case Action::Restart:
@@ -151,7 +172,7 @@ void Application::actionInput(Action action, bool pressed) {
       break;
     }
     case Action::Ghost:
-      ghostShown = !ghostShown;
+      ghostChoice.cycle(!bestRun.empty(), rival.has_value() && !sharedGhost);
       break;
     case Action::Mute:
       settings.muted = !settings.muted;
@@ -178,6 +199,8 @@ bool Application::accelerateLatched() const {
 void Application::backOut(GLFWwindow* window) {
   if (paused) {
     setPaused(false);
+  } else if (watching) {
+    stopWatching();
   } else if (gameState == Title && settingsOpenOnTitle) {
     settingsOpenOnTitle = false;
     saveSettings();

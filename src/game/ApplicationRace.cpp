@@ -15,6 +15,7 @@ constexpr float CollisionStingVolume = 0.5f;
 }  // namespace
 
 void Application::update(float dt) {
+  takeRival();
   if (!std::isfinite(dt) || dt <= 0.0f) {
     return;
   }
@@ -27,7 +28,7 @@ void Application::update(float dt) {
   if (gameState != Playing || paused) {
     return;
   }
-  answer(race.update(dt, raceInput()));
+  answer(watching ? watching->advance(race, dt) : race.update(dt, raceInput()));
 }
 
 void Application::answer(const RaceEvents& events) {
@@ -43,7 +44,8 @@ void Application::endRun(RunEnd cause) {
   // Giving up a run that is already over, or before one began, changes no record; a run the race
   // ended itself is over already, and counted here.
   const bool endedByRace = cause != RunEnd::GaveUp;
-  if (gameState == Playing && (endedByRace || race.racing())) {
+  // A watched run is the rival's, not the player's: it counts for nothing.
+  if (gameState == Playing && !watching && (endedByRace || race.racing())) {
     keepRunRecord(cause == RunEnd::Collision ? RunResult::HitObstacle
                   : cause == RunEnd::TimeUp  ? RunResult::TimeUp
                                              : RunResult::GaveUp);
@@ -64,7 +66,7 @@ void Application::endRun(RunEnd cause) {
 }
 
 void Application::winRun() {
-  if (gameState == Playing) {
+  if (gameState == Playing && !watching) {
     keepRunRecord(RunResult::Won);
   }
   stopSailingAhead();
@@ -93,6 +95,24 @@ void Application::keepRunRecord(RunResult result) {
   }
 }
 
+GhostKind Application::ghostKind() const {
+  // A shared ghost is raced alone, as its sender sailed it.
+  const bool rivalThere = rival.has_value() && !sharedGhost;
+  return ghostChoice.shown(!bestRun.empty(), rivalThere);
+}
+
+const GhostRun* Application::ghostRun() const {
+  switch (ghostKind()) {
+    case GhostKind::Best:
+      return &bestRun;
+    case GhostKind::Rival:
+      return &rival->ghost;
+    case GhostKind::None:
+      break;
+  }
+  return nullptr;
+}
+
 bool Application::ghostSails() const {
-  return ghostShown && !bestRun.empty() && gameState == Playing && race.racing();
+  return ghostRun() != nullptr && gameState == Playing && race.racing() && !watching;
 }

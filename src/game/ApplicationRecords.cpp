@@ -12,6 +12,24 @@ void Application::layOutCourse() {
   race = Race(course, obstacleModels);
   race.fastMode = fastMode;
   race.fastModeThisRun = fastMode;
+  // The title shows at once; the rival joins when its thread has worked it out.
+  rival.reset();
+  rivalWorker.start(race, playerRivalPlace(), GALESKERRY_VERSION);
+}
+
+void Application::takeRival() {
+  std::optional<WorkedOutRival> worked = rivalWorker.take();
+  if (!worked) {
+    return;
+  }
+  if (!worked->message.empty()) {
+    std::cerr << worked->message << std::endl;
+  }
+  rival = std::move(worked->rival);
+}
+
+std::optional<MedalTimes> Application::medalTimes() const {
+  return rival ? rival->medalTimes() : std::nullopt;
 }
 
 void Application::readCourseRecords() {
@@ -49,7 +67,11 @@ void Application::readCourseRecords() {
 }
 
 void Application::saveRunRecord(RunResult result, bool newBest) {
-  const CountedRun run{course, race.layout, result, raceTenths(race.raceSeconds), utcTimestamp()};
+  const int tenths = raceTenths(race.raceSeconds);
+  const std::optional<MedalTimes> medals = medalTimes();
+  const Medal medal =
+      result == RunResult::Won && medals ? medals->medalFor(tenths) : Medal::None;
+  const CountedRun run{course, race.layout, result, tenths, utcTimestamp(), medal};
   courseRecords.add(run);
   std::optional<GhostFile> ghost;
   if (newBest) {

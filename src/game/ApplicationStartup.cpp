@@ -79,6 +79,7 @@ void Application::startTitle() {
 
 void Application::resetGame(int height, int width) {
   setPaused(false);
+  watching.reset();
   effectsEngine->stopAllSounds();
   if (gameState == Playing) {
     musicEngine->stopAllSounds();

@@ -93,11 +93,18 @@ std::string courseText(int course) {
   return text;
 }
 
-std::string titleCourseText(int course, bool daily, std::optional<int> bestTenths) {
+std::string titleCourseText(int course, bool daily, std::optional<int> bestTenths,
+                            const std::optional<MedalTimes>& medals) {
   char number[8];
   std::snprintf(number, sizeof number, "%04d", course);
-  const std::string line = daily ? std::string("Today's course ") + number : courseText(course);
-  return bestTenths ? line + " \u00b7 best " + tenthsText(*bestTenths) : line;
+  std::string line = daily ? std::string("Today's course ") + number : courseText(course);
+  if (bestTenths) {
+    line += " \u00b7 best " + tenthsText(*bestTenths);
+  }
+  if (medals) {
+    line += " \u00b7 " + nextGoalText(bestTenths, *medals);
+  }
+  return line;
 }
 
 std::vector<HudLine> hudLines(bool gameOver, bool won, double timeLimit, double timeLeft, int width,
@@ -203,6 +210,12 @@ void Application::drawControlsList(int width, int height) {
 
 std::vector<std::string> Application::resultNotes() const {
   std::vector<std::string> notes;
+  if (watching) {
+    if (!race.racing()) {
+      notes.push_back(WatchingText);
+    }
+    return notes;
+  }
   if (race.gameOver) {
     if (const std::optional<std::string> best = records.lossLine()) {
       notes.push_back(*best);
@@ -212,26 +225,35 @@ std::vector<std::string> Application::resultNotes() const {
     if (!line.empty()) {
       notes.push_back(line);
     }
+    // A fast-mode win earns no medal, as it sets no record.
+    if (const std::optional<MedalTimes> medals = medalTimes(); medals && !race.fastModeThisRun) {
+      notes.push_back(winMedalLine(raceTenths(race.raceSeconds), *medals));
+    }
     notes.push_back(courseText(course));
   }
   return notes;
 }
 
 void Application::drawGhostGap(const HudLine& timer) {
-  const std::optional<double> gap =
-      gapToGhost(bestRun, race.raceSeconds, race.distanceToGoal(race.boatPos));
-  if (!gap) {
-    return;
-  }
-  // Ahead in a light blue, behind in orange: apart in brightness and hue for every eye, and
-  // the sign tells them apart as well.
-  const glm::vec3 ahead(0.45f, 0.78f, 1.0f);
-  const glm::vec3 behind(1.0f, 0.6f, 0.18f);
-  const std::string text = gapText(*gap);
   const TextRenderer& textRenderer = renderer.textRenderer;
-  const float x = timer.x + textRenderer.measureText(timer.text + "  ", timer.scale);
-  textRenderer.renderText(renderer.textShader, text, x, timer.y, timer.scale,
-                          text[0] == '-' ? ahead : behind);
+  float x = timer.x + textRenderer.measureText(timer.text + "  ", timer.scale);
+  const std::optional<double> gap =
+      gapToGhost(*ghostRun(), race.raceSeconds, race.distanceToGoal(race.boatPos));
+  if (gap) {
+    // Ahead in a light blue, behind in orange: apart in brightness and hue for every eye, and
+    // the sign tells them apart as well.
+    const glm::vec3 ahead(0.45f, 0.78f, 1.0f);
+    const glm::vec3 behind(1.0f, 0.6f, 0.18f);
+    const std::string text = gapText(*gap) + " ";
+    textRenderer.renderText(renderer.textShader, text, x, timer.y, timer.scale,
+                            text[0] == '-' ? ahead : behind);
+    x += textRenderer.measureText(text, timer.scale);
+  }
+  // The ghost's name, in its own glass's colour, says which one sails.
+  const GhostKind kind = ghostKind();
+  textRenderer.renderText(renderer.textShader, ghostName(kind, sharedGhost.has_value()), x,
+                          timer.y, 0.75f * timer.scale,
+                          kind == GhostKind::Rival ? RivalGhostGlass : BestGhostGlass);
 }
 
 void Application::drawHUD(int width, int height) {
@@ -252,6 +274,10 @@ void Application::drawHUD(int width, int height) {
       x = (static_cast<float>(width) - textRenderer.textWidth(line.text)) / 2.0f;
     }
     textRenderer.renderText(textShader, line.text, x, line.y, line.scale, White);
+  }
+  if (watching && race.racing()) {
+    textRenderer.renderCentred(textShader, WatchingText, width, 0.82f * static_cast<float>(height),
+                               0.6f * textScaleFor(width), White);
   }
   if (accelerateLatched()) {
     // In the corner across from the timer, at its height and size.

@@ -51,10 +51,17 @@ struct StormLight {
 
 // What one frame of the scene shows, decided by the game before drawing: the race (props,
 // obstacles, sea, sky and storm) or, behind the text screens, nothing; the ghost's pose when a
-// ghost sails beside the race; the band the arrow keeps to; and how the player asked to see it.
+// ghost sails beside the race, and whether it is the rival's; the band the arrow keeps to; and
+// how the player asked to see it.
+// The ghosts' glass: the player's best pale, the rival a rose of its own, apart from the pale
+// glass in hue and from the gap's blue and orange.
+inline const glm::vec3 BestGhostGlass(0.62f, 0.9f, 1.0f);
+inline const glm::vec3 RivalGhostGlass(1.0f, 0.5f, 0.78f);
+
 struct SceneContent {
   bool race = false;
   std::optional<BoatPose> ghost;
+  bool ghostIsRival = false;
   ArrowBand arrowBand;
   bool softerLightning = false;
   bool showBoxes = false;
@@ -132,10 +139,11 @@ class Renderer {
                  std::shared_ptr<MatrixStack> Projection, float angle, Pass pass,
                  const ArrowBand& band = {});
   void drawLighthouse(float x, float z, std::shared_ptr<MatrixStack> Model, Pass pass);
-  // The ghost: the boat's meshes at a pose of the best run, translucent, over the finished
-  // opaque scene and without writing depth, so the player's boat shows through or over it; no
-  // shadow and no outline.
-  void drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View);
+  // The ghost: the boat's meshes at a pose of a ghost's run, translucent glass of the colour
+  // given, over the finished opaque scene and without writing depth, so the player's boat shows
+  // through or over it; no shadow and no outline.
+  void drawGhostAt(const BoatPose& pose, const glm::vec3& colour, const glm::mat4& P,
+                   const glm::mat4& View);
 
   // Obstacles; cull skips those outside the frame's view volume, boxes draws their collision
   // boxes as wire frames in the lit pass.

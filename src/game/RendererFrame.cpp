@@ -322,7 +322,8 @@ void Renderer::drawScene(int width, int height, const Race& race, const SceneCon
     // The ghost over the finished opaque scene, under the player's boat; rain and rims may
     // cross it.
     if (content.ghost) {
-      drawGhostAt(*content.ghost, P, View);
+      drawGhostAt(*content.ghost, content.ghostIsRival ? RivalGhostGlass : BestGhostGlass, P,
+                  View);
     }
 
     // From here on marked pixels are left alone, so the outline draws show only as a rim.

@@ -161,7 +161,8 @@ void Renderer::drawArrow(const Race& race, std::shared_ptr<MatrixStack> Model,
   prog->unbind();
 }
 
-void Renderer::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::mat4& View) {
+void Renderer::drawGhostAt(const BoatPose& pose, const glm::vec3& colour, const glm::mat4& P,
+                           const glm::mat4& View) {
   if (boatParts.empty() || !usable(ghostShader)) {
     return;
   }
@@ -184,6 +185,7 @@ void Renderer::drawGhostAt(const BoatPose& pose, const glm::mat4& P, const glm::
   glUniformMatrix4fv(ghostShader->getUniform("P"), 1, GL_FALSE, glm::value_ptr(P));
   glUniformMatrix4fv(ghostShader->getUniform("V"), 1, GL_FALSE, glm::value_ptr(View));
   glUniformMatrix4fv(ghostShader->getUniform("M"), 1, GL_FALSE, glm::value_ptr(M));
+  glUniform3fv(ghostShader->getUniform("ghostColor"), 1, glm::value_ptr(colour));
   // A ghost behind the camera, or beside the view, costs nothing.
   for (const std::shared_ptr<Shape>& part : boatParts) {
     if (!shapeOutsideView(*this, M, *part)) {

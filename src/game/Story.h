@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "player/Medals.h"
+
 // What the intro does on a frame, given its own clock.
 enum class IntroStep {
   StartMusic,  // the first frame: the intro track replaces everything else
@@ -57,11 +59,16 @@ int wholeSeconds(double seconds);
 std::string timerText(double timeLeft);
 std::string escapeText(double timeLimit, double timeLeft);
 
+// Over a run watched from the title, and under its result.
+constexpr const char* WatchingText = "The rival's run \u00b7 Escape: back to the title";
+
 // "Course 0042": how the course number is shown and printed, four digits wide.
 std::string courseText(int course);
 // The title's course line: "Course 0042", or "Today's course 0042" for the course of the day,
-// followed by " · best 38.4 s" once the course has a best from any session.
-std::string titleCourseText(int course, bool daily, std::optional<int> bestTenths);
+// followed by " · best 38.4 s" once the course has a best from any session, and by the next
+// medal's time (" · gold 41.0 s") once the course has medals.
+std::string titleCourseText(int course, bool daily, std::optional<int> bestTenths,
+                            const std::optional<MedalTimes>& medals = std::nullopt);
 
 // The heads-up display of a run in a framebuffer of this size: a lost run shows "Game Over!" (a
 // loss outranks a win), a won run its escape time, a race the timer and title. The notes (the

@@ -145,7 +145,7 @@ const std::array<ActionInfo, ActionCount>& actionTable() {
       {"pause", "Pause", GLFW_KEY_P, "Start", false},
       {"give-up", "Give up", GLFW_KEY_X, "", false},
       {"restart", "Restart", GLFW_KEY_R, "B (east)", false},
-      {"ghost", "Show or hide the ghost", GLFW_KEY_G, "Y (north)", true},
+      {"ghost", "Change the ghost", GLFW_KEY_G, "Y (north)", true},
       {"mute", "Mute", GLFW_KEY_M, "", true},
       {"fullscreen", "Fullscreen", GLFW_KEY_F11, "", true},
       {"release-mouse", "Release the mouse", GLFW_KEY_1, "", true},
@@ -194,7 +194,8 @@ bool isBindable(int key, Action action) {
   if (keyName(key).empty() || std::find(std::begin(Fixed), std::end(Fixed), key) != std::end(Fixed)) {
     return false;
   }
-  return key != GLFW_KEY_D || !actionInfo(action).worksOnTitle;
+  // D sails today's course and V watches the rival's run on the title.
+  return (key != GLFW_KEY_D && key != GLFW_KEY_V) || !actionInfo(action).worksOnTitle;
 }
 
 bool canBind(const KeyBindings& keys, Action action, int key) {

@@ -84,7 +84,7 @@ TEST_F(PropsTest, TheGhostNeverCoversThePlayersBoatAndShowsAroundIt) {
   // The ghost nearer the eye than the boat and a little aside, in front of it and around it.
   BoatPose ghost = app->race.boatPose();
   ghost.position += glm::vec3(0.4f, 0.0f, -0.5f);
-  app->renderer.drawGhostAt(ghost, frame.projection(), frame.view());
+  app->renderer.drawGhostAt(ghost, BestGhostGlass, frame.projection(), frame.view());
   const auto withGhost = readWindow();
   glStencilMask(0xFF);
 
@@ -110,7 +110,7 @@ TEST_F(PropsTest, TheGhostNeverCoversThePlayersBoatAndShowsAroundIt) {
   beginWindowPass();
   glStencilMask(0xFF);
   glClear(GL_STENCIL_BUFFER_BIT);
-  app->renderer.drawGhostAt(ghost, frame.projection(), frame.view());
+  app->renderer.drawGhostAt(ghost, BestGhostGlass, frame.projection(), frame.view());
   const auto alone = readWindow();
   size_t ghostPixels = 0;
   for (size_t i = 0; i < alone.size(); i += 4) {
@@ -362,7 +362,7 @@ TEST_P(PropDrawTest, DrawsWhatItHasSkipsWhatFailedAndLeavesTheStateAsItFoundIt) 
       app->renderer.drawLighthouse(cell.x, cell.z, model, pass);
       break;
     case Prop::Ghost:
-      app->renderer.drawGhostAt(app->race.boatPose(), frame.projection(), frame.view());
+      app->renderer.drawGhostAt(app->race.boatPose(), BestGhostGlass, frame.projection(), frame.view());
       break;
   }
   glEndQuery(GL_PRIMITIVES_GENERATED);

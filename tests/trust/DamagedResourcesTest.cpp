@@ -12,6 +12,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "GameRun.h"
 #include "ResourceNames.h"
 #include "player/PlayerFiles.h"
+#include "player/RivalFile.h"
 #include "world/CourseLayout.h"
 
 namespace fs = std::filesystem;
@@ -247,7 +249,7 @@ TEST_F(DamagedSettingsFile, IsNamedMovedAsideAndTheGameStartsWithTheDefaults) {
 }
 
 // The player's own files, damaged as disks and crashes damage them, in the player's folders.
-enum class PlayerFile { Records, Ghost };
+enum class PlayerFile { Records, Ghost, Rival };
 
 struct PlayerFileDamage {
   PlayerFile file;
@@ -256,7 +258,8 @@ struct PlayerFileDamage {
 
 std::string playerFileCaseName(const ::testing::TestParamInfo<PlayerFileDamage>& info) {
   static const char* const damageNames[] = {"AFolder", "Empty", "Halved", "RandomBytes"};
-  return std::string(info.param.file == PlayerFile::Records ? "Records" : "Ghost") +
+  static const char* const fileNames[] = {"Records", "Ghost", "Rival"};
+  return std::string(fileNames[static_cast<int>(info.param.file)]) +
          damageNames[static_cast<int>(info.param.damage)];
 }
 
@@ -273,11 +276,15 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
   for (int i = 0; i < 200; ++i) {
     ghost.samples.push_back({static_cast<float>(i) / 10.0f, BoatPose{}, 300.0f - static_cast<float>(i)});
   }
-  const std::string path =
-      damage.file == PlayerFile::Records ? place.recordsFile : place.ghostFile(FirstCourse);
-  const std::string whole =
-      damage.file == PlayerFile::Records ? records.format() : encodeGhostFile(ghost);
-  fs::create_directories(place.ghostFolder);
+  const RivalFile rival{FirstCourse, layout, "0.1", RunOutcome::Won,
+                        std::vector<uint8_t>(1800, StepActions::Accelerate)};
+  const std::string path = damage.file == PlayerFile::Records ? place.recordsFile
+                           : damage.file == PlayerFile::Ghost ? place.ghostFile(FirstCourse)
+                                                              : playerRivalPlace().file(FirstCourse, layout);
+  const std::string whole = damage.file == PlayerFile::Records ? records.format()
+                            : damage.file == PlayerFile::Ghost ? encodeGhostFile(ghost)
+                                                               : encodeRivalFile(rival);
+  fs::create_directories(fs::path(path).parent_path());
   std::string damaged;
   switch (damage.damage) {
     case Damage::Missing:
@@ -304,7 +311,17 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
   std::ofstream(leftover) << "half";
   fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
 
-  const std::string startUp = startGame();
+  std::string startUp = startGame();
+  if (damage.file == PlayerFile::Rival) {
+    // The rival's file is read on the rival's own thread; it joins once the course is sailed.
+    CaptureStderr rivalsLines;
+    for (int wait = 0; wait < 6000 && !app->rival; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      app->takeRival();
+    }
+    startUp += rivalsLines.stop();
+    ASSERT_TRUE(app->rival) << startUp;
+  }
   std::vector<std::string> asides;
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
     if (entry.path().string().rfind(path + ".damaged-", 0) == 0) {
@@ -347,7 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayerFileDamage{PlayerFile::Ghost, Damage::Missing},
                       PlayerFileDamage{PlayerFile::Ghost, Damage::Empty},
                       PlayerFileDamage{PlayerFile::Ghost, Damage::Halved},
-                      PlayerFileDamage{PlayerFile::Ghost, Damage::RandomBytes}),
+                      PlayerFileDamage{PlayerFile::Ghost, Damage::RandomBytes},
+                      PlayerFileDamage{PlayerFile::Rival, Damage::Missing},
+                      PlayerFileDamage{PlayerFile::Rival, Damage::Halved},
+                      PlayerFileDamage{PlayerFile::Rival, Damage::RandomBytes}),
     playerFileCaseName);
 
 }  // namespace

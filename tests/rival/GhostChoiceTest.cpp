@@ -1,0 +1,50 @@
+// G's turn through the ghosts: the player's best, the rival, none, passing over those not there.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/GhostChoice.h"
+
+namespace {
+
+TEST(GhostChoice, GCyclesTheGhostsThereAreInTheirOrder) {
+  const struct {
+    const char* name;
+    bool best;
+    bool rival;
+    // The ghost shown at first, then after each press of G.
+    std::vector<GhostKind> shown;
+  } cases[] = {
+      {"both", true, true,
+       {GhostKind::Best, GhostKind::Rival, GhostKind::None, GhostKind::Best}},
+      {"only the rival, before a best", false, true,
+       {GhostKind::Rival, GhostKind::None, GhostKind::Rival}},
+      {"only a best", true, false, {GhostKind::Best, GhostKind::None, GhostKind::Best}},
+      {"none yet", false, false, {GhostKind::None, GhostKind::None}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GhostChoice choice;
+    for (size_t press = 0; press < c.shown.size(); ++press) {
+      EXPECT_EQ(choice.shown(c.best, c.rival), c.shown[press]) << "after " << press << " presses";
+      choice.cycle(c.best, c.rival);
+    }
+  }
+}
+
+TEST(GhostChoice, AGhostThatJoinsLaterSailsWhenTheOneChosenIsNotThere) {
+  GhostChoice choice;
+  // Before the rival is worked out there is no ghost; once it joins it sails.
+  EXPECT_EQ(choice.shown(false, false), GhostKind::None);
+  EXPECT_EQ(choice.shown(false, true), GhostKind::Rival);
+  // The rival chosen, then the course changes and its rival is not there yet: the best sails.
+  choice.cycle(true, true);
+  EXPECT_EQ(choice.shown(true, true), GhostKind::Rival);
+  EXPECT_EQ(choice.shown(true, false), GhostKind::Best);
+  // Hidden stays hidden whatever joins.
+  choice.cycle(true, true);
+  EXPECT_EQ(choice.shown(true, true), GhostKind::None);
+  EXPECT_EQ(choice.shown(false, true), GhostKind::None);
+}
+
+}  // namespace
