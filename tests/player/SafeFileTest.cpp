@@ -379,6 +379,10 @@ TEST(BackgroundWriter, FinishingWaitsABoundedTimeAndNamesWhatWasNotSaved) {
   EXPECT_TRUE(writer.finish(std::chrono::milliseconds(300)).empty()) << "only the first waits";
 }
 
+// The writer of a child that ends by std::exit, as the game's is when a failure ends it: never
+// destroyed, and held here so the leak checker does not count it.
+BackgroundWriter* leftAtExit = nullptr;
+
 // A failure deep inside the game ends the process with std::exit, past its owners: the saves
 // already queued are finished first.
 TEST(BackgroundWriter, AnExitByStdExitFinishesTheSavesQueued) {
@@ -387,12 +391,12 @@ TEST(BackgroundWriter, AnExitByStdExitFinishesTheSavesQueued) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    auto* writer = new BackgroundWriter;
-    writer->run([] {
+    leftAtExit = new BackgroundWriter;
+    leftAtExit->run([] {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       return std::string();
     });
-    writer->save(path, "the run");
+    leftAtExit->save(path, "the run");
     std::exit(1);
   }
   int status = 0;
