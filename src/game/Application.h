@@ -5,6 +5,7 @@
 // Application*.cpp files one concern each.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -253,6 +254,10 @@ class Application final : public EventCallbacks, public FrameSteps {
   PlayerSettings settings;
   // The settings file: what it holds and which settings the command line gave for this session.
   SettingsStore settingsStore;
+  // The session's runs that saves could not count yet (a full disk, a lock held too long);
+  // touched only by the file writer's thread, until it has finished.
+  std::shared_ptr<std::vector<CountedRun>> uncountedRuns =
+      std::make_shared<std::vector<CountedRun>>();
   // Saves the player's files off the frame loop's thread; waits for them as the game closes.
   BackgroundWriter fileWriter;
   SettingsMenu settingsMenu;

@@ -10,6 +10,7 @@
 
 #include "game/Application.h"
 #include "game/Story.h"
+#include "player/PlayerFiles.h"
 
 void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action,
                               int /*mods*/) {
@@ -365,7 +366,13 @@ void Application::saveSettings() {
 
 void Application::closeDown() {
   saveSettings();
-  fileWriter.finish(BackgroundWriter::ExitWait);
+  // With every save finished, what could not be counted is named; a save still under way when
+  // the wait ended has named itself.
+  if (fileWriter.finish(BackgroundWriter::ExitWait).empty() && !uncountedRuns->empty()) {
+    std::cerr << "Galeskerry: " << uncountedRuns->size()
+              << " runs of this session could not be counted in " << playerRecordsPlace().recordsFile
+              << "; see the lines above" << std::endl;
+  }
 }
 
 void Application::pollGamepad() {

@@ -78,10 +78,12 @@ void Application::saveRunRecord(RunResult result, bool newBest) {
     ghost = GhostFile{course, race.layout, run.tenths, GALESKERRY_VERSION,
                       race.recording.savedSamples()};
   }
-  // The disk is read, merged and written on the writer's thread, with its own copy of the run.
+  // The disk is read, merged and written on the writer's thread, with its own copy of the run
+  // and the runs earlier saves could not count, which only that thread touches.
   fileWriter.run(
-      [place = playerRecordsPlace(), run, ghost = std::move(ghost)] {
-        return saveCountedRun(place, run, ghost);
+      [place = playerRecordsPlace(), run, ghost = std::move(ghost), waiting = uncountedRuns] {
+        waiting->push_back(run);
+        return saveCountedRuns(place, *waiting, ghost);
       },
       "the run of course " + std::to_string(course) + " (" + tenthsText(run.tenths) + ")");
 }

@@ -233,12 +233,18 @@ LoadedGhost loadSharedGhost(const std::string& path, double longestSeconds) {
   return loaded;
 }
 
-std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
-                           const std::optional<GhostFile>& ghostOfRun) {
+std::string saveCountedRuns(const RecordsPlace& place, std::vector<CountedRun>& waiting,
+                            const std::optional<GhostFile>& ghostOfLastRun) {
   if (place.recordsFile.empty()) {
     return "Could not save the records: there is no home folder to keep them in";
   }
-  const std::string notCounted = "The run of course " + courseName(run.course) + " is not counted: ";
+  if (waiting.empty()) {
+    return "";
+  }
+  const std::string notCounted =
+      waiting.size() == 1
+          ? "The run of course " + courseName(waiting.front().course) + " is not counted: "
+          : std::to_string(waiting.size()) + " runs are not counted: ";
   const FileLock lock(place.lockFile, SaveLockWait);
   if (!lock.held()) {
     return notCounted + lock.failure();
@@ -259,19 +265,29 @@ std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
   if (file.contents) {
     records = std::move(parsed.records);
   }
-  if (run.result == RunResult::Won && ghostOfRun) {
-    saveGhost(place, *ghostOfRun, messages);
+  if (ghostOfLastRun) {
+    saveGhost(place, *ghostOfLastRun, messages);
   }
   if (!parsed.newerFormat.empty()) {
     addLine(messages, notCounted + parsed.newerFormat + ", which this game never writes over");
     return messages;
   }
-  records.add(run);
+  for (const CountedRun& run : waiting) {
+    records.add(run);
+  }
   std::string error;
   if (!writeFileSafely(place.recordsFile, records.format(), error)) {
     addLine(messages, notCounted + error);
+    return messages;
   }
+  waiting.clear();
   return messages;
+}
+
+std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
+                           const std::optional<GhostFile>& ghostOfRun) {
+  std::vector<CountedRun> waiting{run};
+  return saveCountedRuns(place, waiting, ghostOfRun);
 }
 
 void removeLeftoverRecordFiles(const RecordsPlace& place) {

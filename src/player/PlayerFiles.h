@@ -61,10 +61,15 @@ LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layo
 // a newer format, or another layout of its course.
 LoadedGhost loadSharedGhost(const std::string& path, double longestSeconds);
 
-// Counts a run in the records file, under the lock (waited for SaveLockWait at most): the file
-// on disk is read, the run added and the file written back, so runs saved by another copy of the
-// game meanwhile are kept. A won run's ghost (if given) is saved first when the ghost kept for
-// its course and layout is slower or missing. Returns "" or one line per failure.
+// Counts the runs waiting in the records file, under the lock (waited for SaveLockWait at most):
+// the file on disk is read, the runs added and the file written back, so runs saved by another
+// copy of the game meanwhile are kept. Once they are counted, waiting is emptied; a save that
+// fails (a full disk, a lock held too long) leaves them to be counted with the next run's. The
+// last run's ghost (if given) is saved first when the ghost kept for its course and layout is
+// slower or missing. Returns "" or one line per failure.
+std::string saveCountedRuns(const RecordsPlace& place, std::vector<CountedRun>& waiting,
+                            const std::optional<GhostFile>& ghostOfLastRun);
+// The same for one run, with nothing waiting before it.
 std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
                            const std::optional<GhostFile>& ghostOfRun);
 

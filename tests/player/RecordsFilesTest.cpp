@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <zlib.h>
@@ -578,6 +579,42 @@ TEST(PlayerFiles, ASaveWaitsForALockHeldByAStoppedCopyOnlySoLong) {
                   ": another copy of the game has held it for 2.0 s");
   }
   EXPECT_EQ(saveCountedRun(place, run, std::nullopt), "");
+}
+
+// A save that fails keeps its run for the next save: behind a copy stopped while it holds the
+// lock, and on a full disk. Each run is counted once the file can be written again, and once.
+TEST(PlayerFiles, RunsASaveCouldNotCountAreCountedWithTheNext) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  const CountedRun run{42, 7, RunResult::GaveUp, 100, "2026-12-13T11:00:00Z"};
+  std::vector<CountedRun> waiting{run};
+  {
+    const StoppedLockHolder stopped(place.lockFile);
+    EXPECT_NE(saveCountedRuns(place, waiting, std::nullopt), "");
+    EXPECT_EQ(waiting.size(), 1u);
+  }
+  waiting.push_back(run);
+  EXPECT_EQ(saveCountedRuns(place, waiting, std::nullopt), "");
+  EXPECT_TRUE(waiting.empty());
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{16, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
+    waiting.push_back(run);
+    const std::string failed = saveCountedRuns(place, waiting, std::nullopt);
+    const rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &room);
+    const bool kept = failed.find("File too large") != std::string::npos && waiting.size() == 1;
+    waiting.push_back(run);
+    _exit(kept && saveCountedRuns(place, waiting, std::nullopt).empty() && waiting.empty() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(loadRecords(place).records.find(42, 7)->runs, 4);
 }
 
 // Two copies of the game each count 50 runs into one records file at the same time; the last
