@@ -1,13 +1,15 @@
 // Scene capture: plays the real game from the start prompt to a won run with scripted keys and
 // writes a PNG of each moment worth looking at into the directory given on the command line:
-// the screens, the race setting off, turning, in the rain and at a lightning strike, a loss,
-// a first win, a race beside the ghost of that win with the gap to it, a new best, and the
-// settings list and its Controls list on the title screen and on the pause screen.
+// the screens, the rival's run watched from the title, the race setting off behind the rival's
+// ghost, turning, in the rain and at a lightning strike, a loss, a first win with its medal, a
+// race beside the ghost of that win with the gap to it, a new best, and the settings list and
+// its Controls list on the title screen and on the pause screen.
 //   galeskerry_capture [--small] [--scene-scale=F] [--detail=LEVEL] <outdir> [resourceDir]
 // --small writes half-size JPEG files instead, small enough to keep in the repository;
 // --scene-scale draws the scene at that share of the window's width and height.
 // Parts of the game that are missing or fail to load simply draw less.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <stb_image_write.h>
@@ -161,8 +164,19 @@ int main(int argc, char** argv) {
   game.introTime = 6.0;
   written &= capture.shoot("02_intro_line");
 
+  // The rival is worked out on a thread of its own as the course is laid out; the pictures wait
+  // for it, so the title shows its medal and every race its ghost.
+  for (int wait = 0; wait < 6000 && !game.rival; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    game.takeRival();
+  }
   session.tap(GLFW_KEY_ENTER);
   written &= capture.shoot("03_title", 0.5f);
+
+  // The rival's run watched from the title, well on its way; Escape goes back to the title.
+  session.tap(GLFW_KEY_V);
+  written &= capture.shoot("17_watching_the_rival", 6.0f);
+  session.tap(GLFW_KEY_ESCAPE);
 
   // The settings list from the title: the music turned down to 70 %, then closed again.
   session.tap(GLFW_KEY_O);
@@ -180,7 +194,9 @@ int main(int argc, char** argv) {
   session.tap(GLFW_KEY_ESCAPE);
   session.tap(GLFW_KEY_ESCAPE);
 
+  // Setting off a moment after the rival, whose ghost sails on ahead.
   session.tap(GLFW_KEY_ENTER);
+  capture.run(1.0f);
   session.press(GLFW_KEY_W);
   written &= capture.shoot("04_race_setting_off", 2.0f);
   session.press(GLFW_KEY_A);
