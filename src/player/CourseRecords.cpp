@@ -7,6 +7,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "player/TextFields.h"
 #include "world/Random.h"
 
 namespace {
@@ -16,38 +17,6 @@ constexpr int FormatVersion = 1;
 // The longest time a best may have, in tenths: far beyond any race, short of any overflow.
 constexpr long MaxTenths = 1000000;
 constexpr long MaxCount = 1000000000;
-
-// A whole number of decimal digits only, no larger than limit.
-bool readCount(const std::string& text, long limit, long& value) {
-  if (text.empty() || text.size() > 10) {
-    return false;
-  }
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    value = value * 10 + (c - '0');
-  }
-  return value <= limit;
-}
-
-bool readLayout(const std::string& text, uint64_t& value) {
-  if (text.size() != 16) {
-    return false;
-  }
-  value = 0;
-  for (const char c : text) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                             : -1;
-    if (digit < 0) {
-      return false;
-    }
-    value = (value << 4) | static_cast<uint64_t>(digit);
-  }
-  return true;
-}
 
 // "38.4": seconds with exactly one decimal.
 bool readBest(const std::string& text, int& tenths) {
@@ -81,12 +50,6 @@ bool readTimestamp(const std::string& text) {
          minute < 60 && second < 61;
 }
 
-std::string layoutText(uint64_t layout) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(layout));
-  return text;
-}
-
 // Reads one "course" line's fields after the word; "" or what is wrong with them.
 std::string readRecord(const std::vector<std::string>& fields, CourseRecord& record) {
   if (fields.size() < 7) {
@@ -98,7 +61,7 @@ std::string readRecord(const std::vector<std::string>& fields, CourseRecord& rec
            " to " + std::to_string(LastCourse);
   }
   record.course = static_cast<int>(course);
-  if (!readLayout(fields[2], record.layout)) {
+  if (!readHexDigits(fields[2], 16, record.layout)) {
     return "layout " + fields[2] + " is not 16 hexadecimal digits";
   }
   const bool hasBest = fields[3] != "-";
@@ -187,7 +150,7 @@ std::string CourseRecords::format() const {
     char line[160];
     const std::string best = r.bestTenths ? tenthsText(*r.bestTenths) : "- s";
     std::snprintf(line, sizeof line, "course %04d %s %s %s %d %d", r.course,
-                  layoutText(r.layout).c_str(), best.substr(0, best.size() - 2).c_str(),
+                  hexDigits(r.layout, 16).c_str(), best.substr(0, best.size() - 2).c_str(),
                   r.bestTenths ? r.bestSetAt.c_str() : "-", r.runs, r.wins);
     out << line << ' ' << r.medal;
     for (const std::string& field : r.laterFields) {

@@ -9,6 +9,7 @@
 
 #include "player/PlayerPaths.h"
 #include "player/SafeFile.h"
+#include "player/TextFields.h"
 #include "world/Random.h"
 
 namespace {
@@ -34,43 +35,6 @@ uint32_t checksum(const std::string& text, std::size_t length) {
   return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0),
                                      reinterpret_cast<const Bytef*>(text.data()),
                                      static_cast<uInt>(length)));
-}
-
-std::string hex(uint64_t value, int digits) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
-  return text;
-}
-
-// A whole number of decimal digits only, no larger than limit.
-bool readCount(const std::string& text, uint64_t limit, uint64_t& value) {
-  if (text.empty() || text.size() > 10) {
-    return false;
-  }
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return value <= limit;
-}
-
-// Exactly digits lower-case hexadecimal digits.
-bool readHex(const std::string& text, std::size_t digits, uint64_t& value) {
-  if (text.size() != digits) {
-    return false;
-  }
-  value = 0;
-  for (const char c : text) {
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    if (digit < 0) {
-      return false;
-    }
-    value = (value << 4) | static_cast<uint64_t>(digit);
-  }
-  return true;
 }
 
 std::string stepToken(uint8_t actions, std::size_t count) {
@@ -101,8 +65,8 @@ bool readStepToken(const std::string& token, std::size_t maxSteps, uint8_t& acti
       return false;
     }
   }
-  uint64_t steps = 0;
-  if (!readCount(token.substr(at), maxSteps, steps) || steps == 0) {
+  long steps = 0;
+  if (!readCount(token.substr(at), static_cast<long>(maxSteps), steps) || steps == 0) {
     return false;
   }
   count = static_cast<std::size_t>(steps);
@@ -153,7 +117,7 @@ std::string encodeRivalFile(const RivalFile& rival) {
       << "game " << (rival.gameVersion.empty() ? "?" : rival.gameVersion) << '\n';
   char course[8];
   std::snprintf(course, sizeof course, "%04d", rival.course);
-  out << "course " << course << ' ' << hex(rival.layout, 16) << '\n'
+  out << "course " << course << ' ' << hexDigits(rival.layout, 16) << '\n'
       << "result " << outcomeWord(rival.outcome) << ' ' << rival.steps.size() << '\n';
   int tokens = 0;
   for (std::size_t first = 0; first < rival.steps.size();) {
@@ -170,7 +134,7 @@ std::string encodeRivalFile(const RivalFile& rival) {
     out << '\n';
   }
   std::string text = out.str();
-  text += "end " + hex(checksum(text, text.size()), 8) + "\n";
+  text += "end " + hexDigits(checksum(text, text.size()), 8) + "\n";
   return text;
 }
 
@@ -185,8 +149,9 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
     }
     fields.clear();
   }
-  uint64_t format = 0;
-  if (fields.size() != 2 || fields[0] != FormatWord || !readCount(fields[1], UINT32_MAX, format)) {
+  long format = 0;
+  if (fields.size() != 2 || fields[0] != FormatWord ||
+      !readCount(fields[1], static_cast<long>(UINT32_MAX), format)) {
     return refused(RivalFileProblem::NotARival, "is not a rival file");
   }
   if (format > RivalFormatVersion) {
@@ -203,7 +168,7 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
     return refused(RivalFileProblem::ImpossibleValue, "has more after its end line (damaged)");
   }
   uint64_t written = 0;
-  if (!readHex(text.substr(endLine + 5, text.size() - endLine - 6), 8, written) ||
+  if (!readHexDigits(text.substr(endLine + 5, text.size() - endLine - 6), 8, written) ||
       written != checksum(text, endLine + 1)) {
     return refused(RivalFileProblem::BadChecksum, "fails its checksum (damaged)");
   }
@@ -216,7 +181,7 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
   bool hasGame = false;
   bool hasCourse = false;
   bool hasResult = false;
-  uint64_t resultSteps = 0;
+  long resultSteps = 0;
   const auto impossible = [](const std::string& what) {
     return refused(RivalFileProblem::ImpossibleValue, what + " (damaged)");
   };
@@ -241,11 +206,11 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
       rival.gameVersion = fields[1];
       hasGame = true;
     } else if (word == "course" && fields.size() == 3 && !hasCourse) {
-      uint64_t course = 0;
+      long course = 0;
       if (!readCount(fields[1], LastCourse, course) || course < FirstCourse) {
         return impossible("names course " + fields[1] + ", which does not exist");
       }
-      if (!readHex(fields[2], 16, rival.layout)) {
+      if (!readHexDigits(fields[2], 16, rival.layout)) {
         return impossible("has a layout that is not 16 hexadecimal digits");
       }
       rival.course = static_cast<int>(course);
@@ -262,7 +227,7 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
       if (!named) {
         return impossible("has a result \"" + fields[1] + "\" that no run has");
       }
-      if (!readCount(fields[2], maxSteps, resultSteps)) {
+      if (!readCount(fields[2], static_cast<long>(maxSteps), resultSteps)) {
         return impossible("holds more steps than a run can have");
       }
       hasResult = true;
@@ -285,7 +250,7 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
   if (!hasGame || !hasCourse || !hasResult) {
     return impossible("lacks its game, course or result line");
   }
-  if (resultSteps != rival.steps.size()) {
+  if (static_cast<std::size_t>(resultSteps) != rival.steps.size()) {
     return impossible("has inputs for " + std::to_string(rival.steps.size()) +
                       " steps where its result counts " + std::to_string(resultSteps));
   }
@@ -294,7 +259,7 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
 
 std::string RivalPlace::file(int course, uint64_t layout) const {
   char name[48];
-  std::snprintf(name, sizeof name, "course-%04d-%s.rival", course, hex(layout, 16).c_str());
+  std::snprintf(name, sizeof name, "course-%04d-%s.rival", course, hexDigits(layout, 16).c_str());
   return folder + "/" + name;
 }
 

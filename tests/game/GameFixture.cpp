@@ -2,7 +2,9 @@
 // and helpers that start a run, press keys and step the simulation.
 #include "GameFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "CaptureOutput.h"
 
@@ -56,3 +58,19 @@ void GameTest::buildScene() {
 void GameTest::press(int key) { app->keyCallback(window, key, 0, GLFW_PRESS, 0); }
 
 void GameTest::release(int key) { app->keyCallback(window, key, 0, GLFW_RELEASE, 0); }
+
+void GameTest::sailHome() {
+  app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -30.0f);
+  app->race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
+  press(GLFW_KEY_W);
+  for (int frame = 0; frame < 600 && !app->race.won; ++frame) {
+    app->update(1.0f / 60.0f);
+  }
+  release(GLFW_KEY_W);
+  ASSERT_TRUE(app->race.won);
+}
+
+bool GameTest::notesHold(const std::string& line) const {
+  const std::vector<std::string> notes = app->resultNotes();
+  return std::find(notes.begin(), notes.end(), line) != notes.end();
+}

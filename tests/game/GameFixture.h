@@ -3,6 +3,7 @@
 // The fixture the game tests share, so each starts from a fresh run without repeating the
 // start-up steps.
 #include <memory>
+#include <string>
 
 #include "game/Application.h"
 #include "platform/FrameLoop.h"
@@ -25,6 +26,10 @@ class GameTest : public GLTest {
   void buildScene();
   void press(int key);
   void release(int key);
+  // Sails from just short of the lighthouse until the run is won, at 60 updates a second.
+  void sailHome();
+  // Whether the lines under the run's result hold this one.
+  bool notesHold(const std::string& line) const;
 
   Application* app = nullptr;
   // The game's frame loop reading neither the window's events nor the gamepad: the tests

@@ -1,7 +1,6 @@
 // The session's records as the game keeps them: every run that ends is kept with its result and
 // race time, a fast-mode run never sets the best, a won run becomes the ghost of the runs after
 // it, G hides and shows it, and the win and loss screens say where the records stand.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,25 +11,7 @@
 
 namespace {
 
-class RaceRecordsTest : public GameTest {
- protected:
-  // Sails from just short of the lighthouse until the run is won, at 60 updates a second.
-  void sailHome() {
-    app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -30.0f);
-    app->race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-    press(GLFW_KEY_W);
-    for (int frame = 0; frame < 600 && !app->race.won; ++frame) {
-      app->update(1.0f / 60.0f);
-    }
-    release(GLFW_KEY_W);
-    ASSERT_TRUE(app->race.won);
-  }
-
-  bool notesHold(const std::string& line) const {
-    const std::vector<std::string> notes = app->resultNotes();
-    return std::find(notes.begin(), notes.end(), line) != notes.end();
-  }
-};
+class RaceRecordsTest : public GameTest {};
 
 TEST_F(RaceRecordsTest, EveryWayARunEndsIsKeptWithItsRaceTime) {
   startRun();

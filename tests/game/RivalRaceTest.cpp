@@ -1,7 +1,6 @@
 // The rival in the game: its ghost sails until the player has a best and G cycles the ghosts
 // there are, its time sets the title's and the win screen's medals and the medal counted, and V
 // on the title plays its run as a race that counts for nothing.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,23 +21,6 @@ class RivalRaceTest : public GameTest {
     ahead.accelerate = true;
     app->rival = replayAsRival(app->race, std::vector<RaceInput>(60 * 60, ahead));
     ASSERT_TRUE(app->rival->won());
-  }
-
-  // Sails from just short of the lighthouse until the run is won, at 60 updates a second.
-  void sailHome() {
-    app->race.boatPos = app->race.lighthousePos + glm::vec3(0.0f, 0.0f, -30.0f);
-    app->race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-    press(GLFW_KEY_W);
-    for (int frame = 0; frame < 600 && !app->race.won; ++frame) {
-      app->update(1.0f / 60.0f);
-    }
-    release(GLFW_KEY_W);
-    ASSERT_TRUE(app->race.won);
-  }
-
-  bool notesHold(const std::string& line) const {
-    const std::vector<std::string> notes = app->resultNotes();
-    return std::find(notes.begin(), notes.end(), line) != notes.end();
   }
 };
 
