@@ -15,7 +15,7 @@
 // its frames with a strike; the worst field counts. Like the game, the loop lowers the scene's
 // resolution while race frames are slow; --full-resolution pins the scene at the window's size
 // instead. --detail sets the game's detail setting (auto, as a player starts with, unless
-// given); each race's level and the scale it settled at are printed. The median CPU time of the whole process per frame (all rasteriser threads) is printed
+// given); each race's level, the scale it settled at and the resident memory are printed. The median CPU time of the whole process per frame (all rasteriser threads) is printed
 // too, which says more than the wall clock on a machine shared with other work. --trace lists every
 // race frame: when it began, its time, its CPU time and the scene's scale. --ghost first sails each course's
 // race once untimed and gives it to the game as the session's best run, so the timed race chases
@@ -30,6 +30,8 @@
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "GameSession.h"
 #include "ReferenceCopy.h"
@@ -60,6 +62,7 @@ struct Phase {
   std::vector<Frame> frames;
   float endScale = 1.0f;
   DetailLevel endLevel = DetailLevel::High;
+  double residentMegabytes = 0.0;  // the process's resident memory at the end
 };
 
 struct Summary {
@@ -71,6 +74,21 @@ struct Summary {
   double worst = 0.0;
   double cpuMedian = 0.0;
 };
+
+// The process's resident memory now, from /proc; 0 where it cannot be read.
+double residentMegabytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) {
+    return 0.0;
+  }
+  unsigned long sizePages = 0;
+  unsigned long residentPages = 0;
+  const int read = std::fscanf(statm, "%lu %lu", &sizePages, &residentPages);
+  std::fclose(statm);
+  return read == 2 ? static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+                         (1024.0 * 1024.0)
+                   : 0.0;
+}
 
 double processCpuMilliseconds() {
   timespec now{};
@@ -125,6 +143,7 @@ void play(FrameLoop& loop, Application& game, double seconds, Phase& phase) {
   }
   phase.endScale = game.renderer.renderScale;
   phase.endLevel = game.renderer.detailLevel;
+  phase.residentMegabytes = residentMegabytes();
 }
 
 // The race as the benchmark sails it: W held, a short turn to the left every second and a half.
@@ -220,6 +239,11 @@ int main(int argc, char** argv) {
     }
     // No frame limit: the benchmark measures drawing, not the display's refresh.
     glfwSwapInterval(0);
+    if (fullResolution) {
+      // Pinned at the window's size whatever scale the loading frames chose for the first race.
+      session.game().renderer.renderScale = 1.0f;
+      session.game().initFramebuffer();
+    }
     FrameLoop loop(session.game(), session.window(), loopOptions);
     const double textSeconds = field == 0 ? screenSeconds : 0.0;
     Phase prompt{"start prompt", {}, 1.0f};
@@ -307,8 +331,10 @@ int main(int argc, char** argv) {
         reference);
     printRow("  frames with a strike",
              summarise(phase.frames, [](const Frame& f) { return f.strike; }), reference);
-    std::printf("  %s detail, scene at %.1f%% of the window's width and height at the end\n",
-                levelName(phase.endLevel), 100.0 * static_cast<double>(phase.endScale));
+    std::printf("  %s detail, scene at %.1f%% of the window's width and height at the end, "
+                "%.0f MB resident\n",
+                levelName(phase.endLevel), 100.0 * static_cast<double>(phase.endScale),
+                phase.residentMegabytes);
     if (whole.median >= worstMedian) {
       worstMedian = whole.median;
       worstField = &phase;
