@@ -274,6 +274,7 @@ const char* valuePlaceholder(const SettingEntry& entry) {
 }
 
 std::string helpLine(std::string option, const std::string& text) {
-  option.resize(std::max<size_t>(option.size() + 1, HelpColumn), ' ');
+  // Two spaces at least part a long option from its text, as they part every other one.
+  option.resize(std::max<size_t>(option.size() + 2, HelpColumn), ' ');
   return option + text + "\n";
 }
