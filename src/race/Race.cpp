@@ -20,7 +20,6 @@ constexpr float CameraFollowRate = 5.0f;
 constexpr double LightningInterval = static_cast<double>(2.2f);
 constexpr float SinkRate = 0.5f;
 constexpr float CoastingDeceleration = 5.0f;
-constexpr float TopSpeed = 15.0f;
 constexpr float FastModeTopSpeed = 50.0f;
 constexpr float FastModeAcceleration = 20.0f;
 // Radians a second the rudder turns the heading.

@@ -58,6 +58,8 @@ class Race {
   static constexpr float MaxFrameSimulation = 0.25f;
   // The race's length in seconds; also the longest ghost a file may hold.
   static constexpr double TimeLimit = 90.0;
+  // The boat's top speed in world units a second, outside fast mode.
+  static constexpr float TopSpeed = 15.0f;
 
   // An open sea without obstacles, a run started at the start line.
   Race();

@@ -8,8 +8,6 @@
 
 namespace {
 
-// The boat's top speed in world units a second.
-constexpr float TopSpeed = 15.0f;
 // How far along the route the pilot looks for the point it steers for.
 constexpr float AimReach = 30.0f;
 // Heading errors smaller than this are left alone: a step of the rudder turns more.
@@ -34,8 +32,8 @@ constexpr float SpeedPrice = 0.07f;
 constexpr float Offsets[] = {0.0f, 0.35f, -0.35f, 0.7f, -0.7f, 1.2f, -1.2f};
 constexpr int HoldSteps[] = {30, 90};
 // The wider set tried where a run was lost.
-constexpr float WideOffsets[] = {0.0f,  0.2f,  -0.2f, 0.35f, -0.35f, 0.5f,  -0.5f, 0.7f, -0.7f,
-                                 0.95f, -0.95f, 1.2f, -1.2f,  1.6f,   -1.6f, 2.2f, -2.2f};
+constexpr float WideOffsets[] = {0.0f,  0.2f,   -0.2f, 0.35f, -0.35f, 0.5f,  -0.5f, 0.7f, -0.7f,
+                                 0.95f, -0.95f, 1.2f,  -1.2f, 1.6f,   -1.6f, 2.2f,  -2.2f};
 constexpr int WideHoldSteps[] = {15, 30, 60, 90, 150};
 
 // Going back after a lost run: how many choices back, how often at most in one run, and how
@@ -137,14 +135,16 @@ float Pilot::judge(const Race& start, const Manoeuvre& manoeuvre) const {
     }
   }
   const glm::vec2 boat = onSea(race.boatPos);
-  float price = static_cast<float>(LookAheadSteps) * StepSeconds + way->costToGoal(boat) / TopSpeed;
+  float price =
+      static_cast<float>(LookAheadSteps) * StepSeconds + way->costToGoal(boat) / Race::TopSpeed;
   nearestTentacle = std::min(nearestTentacle, nearestPassAhead(race));
   price += TentaclePricePerUnit * (TentacleComfort - nearestTentacle);
   const glm::vec2 toAim = way->aimPoint(boat, AimReach) - boat;
   if (glm::dot(toAim, toAim) > 1e-6f) {
-    price += TurnPrice * std::abs(angleTo(glm::normalize(onSea(race.boatDir)), glm::normalize(toAim)));
+    price +=
+        TurnPrice * std::abs(angleTo(glm::normalize(onSea(race.boatDir)), glm::normalize(toAim)));
   }
-  price += SpeedPrice * (TopSpeed - race.boatSpeed);
+  price += SpeedPrice * (Race::TopSpeed - race.boatSpeed);
   return price;
 }
 
@@ -293,7 +293,7 @@ double straightLineLimit(const Race& race) {
   const double reach = static_cast<double>(race.boatRadius + race.lighthouseRadius);
   const double distance =
       static_cast<double>(glm::length(onSea(race.lighthousePos) - onSea(race.boatPos))) - reach;
-  const double top = static_cast<double>(TopSpeed);
+  const double top = static_cast<double>(Race::TopSpeed);
   const double accel = static_cast<double>(race.boatAccel);
   const double rampSeconds = top / accel;
   const double rampDistance = 0.5 * top * rampSeconds;
