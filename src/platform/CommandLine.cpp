@@ -97,8 +97,12 @@ std::string usageText() {
          helpLine("  --records", "print the best time, when it was set, runs, wins and best medal of") +
          helpLine("", "every course sailed, one line each, and exit") +
          helpLine("  --rival-times FROM-TO", "sail the courses FROM to TO as the rival does, without a") +
-         helpLine("", "window, and print CSV: course, outcome (won, rock, tentacle or") +
-         helpLine("", "time), the run's seconds and the straight-line limit; then exit") +
+         helpLine("", "window and on every core, and print CSV: a line") +
+         helpLine("", "course,outcome,seconds,limit then one a course with its number, how") +
+         helpLine("", "the run ended (won, rock, tentacle or time), the run's seconds and the") +
+         helpLine("", "course's straight-line limit (the way from the start to the") +
+         helpLine("", "lighthouse's reach at the boat's top speed from a standstill); then") +
+         helpLine("", "exit") +
          UsageTail;
 }
 
