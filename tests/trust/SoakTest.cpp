@@ -1,7 +1,9 @@
 // Two hundred restarts in one process: nothing the game owns may grow with them.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,13 @@ TEST_F(Soak, AnHourOfRacesLeavesMemoryFlatAfterTheFirstMinutes) {
   tap(GLFW_KEY_ENTER);
   tap(GLFW_KEY_ENTER);
   ASSERT_EQ(app->gameState, Playing);
+  // The course's rival is worked out once, on its own thread, and kept for the session: let it
+  // join before the hour is judged, so its arrival is not taken for growth.
+  for (int wait = 0; wait < 6000 && !app->rival; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    app->takeRival();
+  }
+  ASSERT_TRUE(app->rival);
 
   // Thirty seconds of race (or of a wreck sinking, should the boat meet the field), drawn every
   // three seconds of it, then a second on the loss screen and a restart.
