@@ -116,7 +116,9 @@ void Race::restart() {
   storm = StormSequence(course);
   fastModeThisRun = fastMode;
   recording.clear();
-  recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
+  if (!unwatched) {
+    recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
+  }
   // Rocks stay for the whole session; every run gets its tentacles anew, the same as the
   // first run's.
   dummyManager.setTime(worldClock.seconds());
@@ -124,6 +126,11 @@ void Race::restart() {
     courseSequence.rewindToRunStart();
     dummyManager.spawnAll(models.cubeBox(), courseSequence);
   }
+}
+
+void Race::setUnwatched() {
+  unwatched = true;
+  recording.clear();
 }
 
 RaceEvents Race::update(float dt, const RaceInput& input) {
@@ -135,9 +142,9 @@ RaceEvents Race::update(float dt, const RaceInput& input) {
   const float simulated = std::min(dt, MaxFrameSimulation);
   // A long frame is cut into equal steps no longer than a 60 Hz frame, so nothing moves
   // further between two contact tests than it does at 60 frames a second.
-  const int steps = static_cast<int>(std::ceil(simulated / MaxSimulationStep));
-  const float stepSeconds = simulated / static_cast<float>(steps);
-  for (int i = 0; i < steps; ++i) {
+  const int stepCount = static_cast<int>(std::ceil(simulated / MaxSimulationStep));
+  const float stepSeconds = simulated / static_cast<float>(stepCount);
+  for (int i = 0; i < stepCount; ++i) {
     events += step(stepSeconds, input);
   }
   // After the fade, so a pair struck now is drawn at full strength in the next frame.
@@ -155,14 +162,16 @@ RaceEvents Race::step(float dt, const RaceInput& input) {
   }
   if (racing()) {
     moveBoat(dt, input);
-    const glm::vec3 newCamPos = boatPos;
-    const glm::vec3 oldCamPos = camera.getEye() + CameraDistance * boatDir;
-    const float followFactor = 1.0f - std::exp(-CameraFollowRate * dt);
-    const glm::vec3 camLag = glm::mix(oldCamPos, newCamPos, followFactor);
-    camera.follow(camLag, boatDir, worldClock.seconds());
     raceSeconds += static_cast<double>(dt);
     fastModeThisRun = fastModeThisRun || fastMode;
-    recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
+    if (!unwatched) {
+      const glm::vec3 newCamPos = boatPos;
+      const glm::vec3 oldCamPos = camera.getEye() + CameraDistance * boatDir;
+      const float followFactor = 1.0f - std::exp(-CameraFollowRate * dt);
+      const glm::vec3 camLag = glm::mix(oldCamPos, newCamPos, followFactor);
+      camera.follow(camLag, boatDir, worldClock.seconds());
+      recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
+    }
   } else if (gameOver) {
     boatPos.y -= SinkRate * dt;
   }

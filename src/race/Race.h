@@ -77,7 +77,8 @@ class Race {
   // frame, so the same inputs give the same race at any frame rate.
   RaceEvents update(float dt, const RaceInput& input);
   // One step of dt seconds: the world clock, the tentacles' boxes to their stance, boat, camera,
-  // the race clock and the recording, timer, obstacles, the win test, the bolts' fade.
+  // the race clock and the recording (in a watched race), timer, obstacles, the win test, the
+  // bolts' fade.
   RaceEvents step(float dt, const RaceInput& input);
   // Strikes a pair of bolts once the interval of the world clock has passed since the last pair;
   // true when it struck.
@@ -89,6 +90,9 @@ class Race {
   void lose() { gameOver = true; }
   // Still sailing: neither lost nor won.
   bool racing() const { return !gameOver && !won; }
+  // Nobody watches this race from now on: what it recorded is let go and its steps record
+  // nothing more.
+  void setUnwatched();
 
   // The boat's pose now, its turn (heading, and the lean on the swell under it now) and its
   // distance to the lighthouse on the sea plane.
@@ -154,4 +158,9 @@ class Race {
   // The race clock, which counts what the run has sailed, and the run recorded step by step.
   double raceSeconds = 0.0;
   GhostRun recording{TimeLimit};
+  // Nobody watches this race nor keeps its run: the pilot's, and the copies it steps ahead to see
+  // where a course leads. Its steps record nothing and leave the chase camera where it stood
+  // (what only a race on screen needs); the boat, the tentacles, the clocks and the outcome step
+  // exactly as in a watched race, so copies made from it are cheap and sail the same run.
+  bool unwatched = false;
 };

@@ -118,7 +118,7 @@ RaceInput Pilot::steer(const Race& race, const Manoeuvre& manoeuvre, int stepsIn
 
 float Pilot::judge(const Race& start, const Manoeuvre& manoeuvre) const {
   Race race = start;
-  race.recording.clear();
+  race.setUnwatched();
   float nearestTentacle = TentacleComfort;
   for (int step = 0; step < LookAheadSteps; ++step) {
     race.step(StepSeconds, steer(race, manoeuvre, step));
@@ -191,7 +191,7 @@ Pilot::Manoeuvre Pilot::choose(const Race& race) const {
 RaceInput Pilot::nextInput(const Race& race) {
   if (choosing()) {
     Race scratch = race;
-    scratch.recording.clear();
+    scratch.setUnwatched();
     current = choose(scratch);
     ruledOut.clear();
     stepsIntoManoeuvre = 0;
@@ -229,6 +229,9 @@ SailedRun endOf(const Race& race, std::vector<RaceInput> inputs) {
 
 SailedRun sailCourse(Race race, const std::atomic<bool>* stop) {
   race.fastMode = false;
+  // The run's ghost is recorded when it is replayed; the copies kept to go back to and those
+  // stepped ahead then carry no recording.
+  race.setUnwatched();
   race.restart();
   // Where the run stood at each choice of its pilot, to go back to when it is lost.
   struct Choice {
@@ -247,9 +250,7 @@ SailedRun sailCourse(Race race, const std::atomic<bool>* stop) {
     while (race.racing() && !stopped()) {
       const bool choosing = pilot.choosing();
       if (choosing && !resumed) {
-        Race kept = race;
-        kept.recording.clear();
-        choices.push_back({std::move(kept), pilot, inputs.size(), {}});
+        choices.push_back({race, pilot, inputs.size(), {}});
       }
       resumed = false;
       inputs.push_back(pilot.nextInput(race));
@@ -280,6 +281,7 @@ SailedRun sailCourse(Race race, const std::atomic<bool>* stop) {
 }
 
 SailedRun replayRun(Race race, const std::vector<RaceInput>& inputs) {
+  race.setUnwatched();
   for (const RaceInput& input : inputs) {
     if (!race.racing()) {
       break;
