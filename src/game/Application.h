@@ -113,10 +113,17 @@ class Application final : public EventCallbacks, public FrameSteps {
   void takeRival();
   // The course's medal times, once its rival has reached the lighthouse.
   std::optional<MedalTimes> medalTimes() const;
-  // V on the title: the rival's run played from its inputs as a race, the controls off; Escape
+  // V on the title: a run played from its steps as a race, the controls off: the player's best
+  // when its steps are kept, else the rival's; V while watching turns to the other one. Escape
   // goes back to the title.
-  void watchRival();
+  void watchRun(GhostKind whose);
   void stopWatching();
+  // The runs there are to watch: the player's best (not while a shared ghost is raced) and the
+  // rival's.
+  bool bestRunWatchable() const { return !bestRunSteps.empty() && !sharedGhost; }
+  bool rivalRunWatchable() const { return rival.has_value(); }
+  // Over the run watched: whose it is, and the keys.
+  std::string watchingLine() const;
 
   // Frame composition: what the scene shows, the scene, then the post-processing pass to the
   // window and the phase's text over it.
@@ -244,12 +251,15 @@ class Application final : public EventCallbacks, public FrameSteps {
   SessionRecords records;
   RecordNews lastRunNews = RecordNews::NotAWin;
   GhostRun bestRun{Race::TimeLimit};
+  // The steps of the player's best run, to watch it; empty when they were not kept.
+  std::vector<RecordedStep> bestRunSteps;
   GhostChoice ghostChoice;
   // The course's rival, worked out off the frame loop's thread once the course is laid out.
   RivalWorker rivalWorker;
   std::optional<Rival> rival;
-  // The run being watched, while one is.
+  // The run being watched, while one is, and whose it is.
   std::optional<RunReplay> watching;
+  GhostKind watched = GhostKind::Rival;
 
   PlayerSettings settings;
   // The settings file: what it holds and which settings the command line gave for this session.

@@ -13,7 +13,6 @@ constexpr glm::vec3 TextWhite{1.0f, 1.0f, 1.0f};
 constexpr const char* StartPromptText = "Press 'Enter' to start.";
 constexpr const char* TitleText = "Galeskerry";
 constexpr const char* SettingsHintText = "O: sound, mouse, display and controls";
-constexpr const char* WatchRivalHint = " \u00b7 V: watch the rival's run";
 constexpr const char* SettingsHeading = "Settings";
 constexpr const char* ControlsHeading = "Controls";
 
@@ -170,7 +169,7 @@ void Application::drawScreenText(int width, int height) {
   } else if (gameState == Title) {
     drawCentred(TitleText, 1.5f * textScale, 0.5f * fullHeight);
     drawCentred(StartPromptText, 0.8f * textScale, 0.2f * fullHeight);
-    drawCentred(rival ? std::string(SettingsHintText) + WatchRivalHint : SettingsHintText,
+    drawCentred(SettingsHintText + watchHint(bestRunWatchable(), rivalRunWatchable()),
                 0.45f * textScale, 0.1f * fullHeight);
     // The course under the title, for a player to note or share.
     drawCentred(titleCourseText(course, dailyCourse, records.best(), medalTimes()),

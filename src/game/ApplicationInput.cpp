@@ -36,9 +36,16 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_D && pressed && gameState == Title && !settingsOpenOnTitle) {
     sailTodaysCourse();
   }
-  if (key == GLFW_KEY_V && pressed && gameState == Title && !settingsOpenOnTitle && rival) {
-    watchRival();
-    return;
+  if (key == GLFW_KEY_V && pressed) {
+    const bool best = bestRunWatchable();
+    const bool rivals = rivalRunWatchable();
+    const GhostKind run = gameState == Title && !settingsOpenOnTitle ? firstRunToWatch(best, rivals)
+                          : watching ? otherRunToWatch(watched, best, rivals)
+                                     : GhostKind::None;
+    if (run != GhostKind::None) {
+      watchRun(run);
+      return;
+    }
   }
   // The keys that help while developing the game are fixed.
   if (key == GLFW_KEY_Z && pressed) {
@@ -73,13 +80,20 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   }
 }
 
-void Application::watchRival() {
+void Application::watchRun(GhostKind whose) {
   gameState = Playing;
   int width = 0;
   int height = 0;
   glfwGetWindowSize(windowManager->getHandle(), &width, &height);
   resetGame(height, width);
-  watching.emplace(rival->inputs);
+  watched = whose;
+  watching =
+      whose == GhostKind::Best ? RunReplay(bestRunSteps) : RunReplay::ofPilotSteps(rival->inputs);
+}
+
+std::string Application::watchingLine() const {
+  const GhostKind other = otherRunToWatch(watched, bestRunWatchable(), rivalRunWatchable());
+  return watchingText(watched, other != GhostKind::None);
 }
 
 void Application::stopWatching() {

@@ -44,7 +44,7 @@ void Application::endRun(RunEnd cause) {
   // Giving up a run that is already over, or before one began, changes no record; a run the race
   // ended itself is over already, and counted here.
   const bool endedByRace = cause != RunEnd::GaveUp;
-  // A watched run is the rival's, not the player's: it counts for nothing.
+  // A watched run is played, not sailed: it counts for nothing.
   if (gameState == Playing && !watching && (endedByRace || race.racing())) {
     keepRunRecord(cause == RunEnd::Collision ? RunResult::HitObstacle
                   : cause == RunEnd::TimeUp  ? RunResult::TimeUp
@@ -92,6 +92,10 @@ void Application::keepRunRecord(RunResult result) {
   // A shared ghost stays the one raced for the whole session.
   if (newBest && !sharedGhost) {
     std::swap(bestRun, race.recording);
+    bestRunSteps.clear();
+    if (race.stepsKept()) {
+      std::swap(bestRunSteps, race.steps);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/Application.h"
 #include "player/PlayerFiles.h"
+#include "rival/Rival.h"
 
 void Application::layOutCourse() {
   // Fast mode is the developer's for the session, whichever course is sailed.
@@ -47,6 +48,7 @@ void Application::readCourseRecords() {
   records = SessionRecords(record != nullptr ? record->bestTenths : std::nullopt);
   lastRunNews = RecordNews::NotAWin;
   bestRun.clear();
+  bestRunSteps.clear();
   std::optional<GhostFile> ghost = sharedGhost;
   if (!ghost) {
     LoadedGhost loaded = loadCourseGhost(place, course, race.layout, bestRun.maxSamples());
@@ -54,6 +56,18 @@ void Application::readCourseRecords() {
       std::cerr << loaded.message << std::endl;
     }
     ghost = std::move(loaded.ghost);
+    if (ghost) {
+      // A live step may overshoot the longest by the rounding of the frame's division.
+      const LoadedBestRun steps =
+          loadBestRun(place, course, race.layout, ghost->tenths, Race::MostRecordedSteps,
+                      Race::MaxSimulationStep * 1.0001f);
+      if (!steps.message.empty()) {
+        std::cerr << steps.message << std::endl;
+      }
+      if (steps.run) {
+        bestRunSteps = recordedStepsOf(*steps.run);
+      }
+    }
   }
   if (ghost) {
     std::string problem;
@@ -74,16 +88,19 @@ void Application::saveRunRecord(RunResult result, bool newBest) {
   const CountedRun run{course, race.layout, result, tenths, utcTimestamp(), medal};
   courseRecords.add(run);
   std::optional<GhostFile> ghost;
+  std::optional<RivalFile> steps;
   if (newBest) {
     ghost = GhostFile{course, race.layout, run.tenths, GALESKERRY_VERSION,
                       race.recording.savedSamples()};
+    steps = keptRunOf(race, GALESKERRY_VERSION);
   }
   // The disk is read, merged and written on the writer's thread, with its own copy of the run
   // and the runs earlier saves could not count, which only that thread touches.
   fileWriter.run(
-      [place = playerRecordsPlace(), run, ghost = std::move(ghost), waiting = uncountedRuns] {
+      [place = playerRecordsPlace(), run, ghost = std::move(ghost), steps = std::move(steps),
+       waiting = uncountedRuns] {
         waiting->push_back(run);
-        return saveCountedRuns(place, *waiting, ghost);
+        return saveCountedRuns(place, *waiting, ghost, steps);
       },
       "the run of course " + std::to_string(course) + " (" + tenthsText(run.tenths) + ")");
 }

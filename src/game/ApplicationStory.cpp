@@ -212,7 +212,7 @@ std::vector<std::string> Application::resultNotes() const {
   std::vector<std::string> notes;
   if (watching) {
     if (!race.racing()) {
-      notes.push_back(WatchingText);
+      notes.push_back(watchingLine());
     }
     return notes;
   }
@@ -276,8 +276,9 @@ void Application::drawHUD(int width, int height) {
     textRenderer.renderText(textShader, line.text, x, line.y, line.scale, White);
   }
   if (watching && race.racing()) {
-    textRenderer.renderCentred(textShader, WatchingText, width, 0.82f * static_cast<float>(height),
-                               0.6f * textScaleFor(width), White);
+    textRenderer.renderCentred(textShader, watchingLine(), width,
+                               0.82f * static_cast<float>(height), 0.6f * textScaleFor(width),
+                               White);
   }
   if (accelerateLatched()) {
     // In the corner across from the timer, at its height and size.

@@ -48,3 +48,34 @@ std::string ghostName(GhostKind kind, bool shared) {
   }
   return "";
 }
+
+GhostKind firstRunToWatch(bool bestThere, bool rivalThere) {
+  return bestThere ? GhostKind::Best : rivalThere ? GhostKind::Rival : GhostKind::None;
+}
+
+GhostKind otherRunToWatch(GhostKind watched, bool bestThere, bool rivalThere) {
+  if (watched == GhostKind::Best && rivalThere) {
+    return GhostKind::Rival;
+  }
+  if (watched == GhostKind::Rival && bestThere) {
+    return GhostKind::Best;
+  }
+  return GhostKind::None;
+}
+
+std::string watchHint(bool bestThere, bool rivalThere) {
+  const std::string lead = " \u00b7 V: watch ";
+  if (bestThere) {
+    return lead + (rivalThere ? "your best run or the rival's" : "your best run");
+  }
+  return rivalThere ? lead + "the rival's run" : "";
+}
+
+std::string watchingText(GhostKind watched, bool otherThere) {
+  const bool best = watched == GhostKind::Best;
+  std::string text = best ? "Your best run" : "The rival's run";
+  if (otherThere) {
+    text += best ? " \u00b7 V: the rival's" : " \u00b7 V: your best";
+  }
+  return text + " \u00b7 Escape: back to the title";
+}

@@ -59,9 +59,6 @@ int wholeSeconds(double seconds);
 std::string timerText(double timeLeft);
 std::string escapeText(double timeLimit, double timeLeft);
 
-// Over a run watched from the title, and under its result.
-constexpr const char* WatchingText = "The rival's run \u00b7 Escape: back to the title";
-
 // "Course 0042": how the course number is shown and printed, four digits wide.
 std::string courseText(int course);
 // The title's course line: "Course 0042", or "Today's course 0042" for the course of the day,

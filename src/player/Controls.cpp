@@ -194,7 +194,7 @@ bool isBindable(int key, Action action) {
   if (keyName(key).empty() || std::find(std::begin(Fixed), std::end(Fixed), key) != std::end(Fixed)) {
     return false;
   }
-  // D sails today's course and V watches the rival's run on the title.
+  // D sails today's course and V watches a run on the title.
   return (key != GLFW_KEY_D && key != GLFW_KEY_V) || !actionInfo(action).worksOnTitle;
 }
 

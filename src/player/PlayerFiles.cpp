@@ -2,12 +2,14 @@
 #include "player/PlayerFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "player/GhostRun.h"
 #include "player/PlayerPaths.h"
 #include "player/SafeFile.h"
+#include "player/SessionRecords.h"
 #include "world/CourseLayout.h"
 
 namespace {
@@ -17,6 +19,8 @@ constexpr std::size_t MaxRecordsBytes = 16 * 1024 * 1024;
 // A saved ghost is judged with room for races far longer than this game's, so a longer race of
 // another version is never taken for damage.
 constexpr double LongestJudgedRace = 600.0;
+// So too the steps of a run kept beside its ghost, before they are written over.
+constexpr std::size_t LongestJudgedRunSteps = 1000000;
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -91,8 +95,8 @@ GhostSlot readGhostSlot(const RecordsPlace& place, const std::string& path, int 
 
 // Saves a won run's ghost, under the lock, when no faster ghost of its course and layout is kept.
 // Its place is course-NNNN.ghost unless that file is another layout's or a newer format's, which
-// stays; then course-NNNN-LAYOUT.ghost.
-void saveGhost(const RecordsPlace& place, const GhostFile& ghost, std::string& messages) {
+// stays; then course-NNNN-LAYOUT.ghost. True when it was written.
+bool saveGhost(const RecordsPlace& place, const GhostFile& ghost, std::string& messages) {
   const std::size_t maxSamples = GhostRun::capacityFor(LongestJudgedRace);
   const std::string paths[] = {place.ghostFile(ghost.course),
                                place.layoutGhostFile(ghost.course, ghost.layout)};
@@ -106,15 +110,15 @@ void saveGhost(const RecordsPlace& place, const GhostFile& ghost, std::string& m
         if (namedLayout) {
           addLine(messages, "The run's ghost is not saved: " + path +
                                 " is in a newer format and is left as it is");
-          return;
+          return false;
         }
         continue;
       case GhostSlot::LeftAlone:
         addLine(messages, "The run's ghost is not saved over " + path);
-        return;
+        return false;
       case GhostSlot::Ours:
         if (kept.ghost.tenths <= ghost.tenths) {
-          return;
+          return false;
         }
         break;
       case GhostSlot::Free:
@@ -123,8 +127,73 @@ void saveGhost(const RecordsPlace& place, const GhostFile& ghost, std::string& m
     std::string error;
     if (!writeFileSafely(path, encodeGhostFile(ghost), error)) {
       addLine(messages, error);
+      return false;
     }
+    return true;
+  }
+  return false;
+}
+
+// The judge of the steps kept beside a ghost of ghostTenths: damage, or another run than the
+// ghost's. A newer format is no damage; decoded says so.
+Judge bestRunJudge(const std::string& path, int course, uint64_t layout, int ghostTenths,
+                   std::size_t maxSteps, float longestStep, RivalFileRead& decoded) {
+  return [&decoded, path, course, layout, ghostTenths, maxSteps,
+          longestStep](const std::string& text) -> std::string {
+    decoded = decodeBestRunFile(text, maxSteps);
+    if (decoded.problem == RivalFileProblem::NewerFormat) {
+      return "";
+    }
+    if (decoded.problem != RivalFileProblem::None) {
+      return path + " " + decoded.detail;
+    }
+    const RivalFile& run = decoded.rival;
+    if (run.course != course || run.layout != layout || run.outcome != RunOutcome::Won) {
+      return path + " holds a run of another course or layout, or one that was lost (damaged)";
+    }
+    // The race clock sums its steps' seconds so; a run of the ghost's time ends at the same tenth.
+    double seconds = 0.0;
+    for (const float step : run.stepSeconds) {
+      if (step > longestStep) {
+        return path + " holds a step longer than a race takes (damaged)";
+      }
+      seconds += static_cast<double>(step);
+    }
+    if (raceTenths(seconds) != ghostTenths) {
+      return path + " holds another run than the course's ghost";
+    }
+    return "";
+  };
+}
+
+// Saves the steps of the run whose ghost was just saved beside it, or, with none, takes away
+// those of the slower run it replaced; a newer format's file stays as it is.
+void saveBestRunSteps(const RecordsPlace& place, const GhostFile& ghost,
+                      const std::optional<RivalFile>& steps, std::string& messages) {
+  const std::string path = place.bestRunFile(ghost.course, ghost.layout);
+  RivalFileRead kept;
+  const OwnFile file =
+      readOwnFile(path, maxBestRunFileBytes(LongestJudgedRunSteps), place.lockFile, LockUse::Held,
+                  [&kept, &path](const std::string& text) -> std::string {
+                    kept = decodeBestRunFile(text, LongestJudgedRunSteps);
+                    const bool usable = kept.problem == RivalFileProblem::None ||
+                                        kept.problem == RivalFileProblem::NewerFormat;
+                    return usable ? "" : path + " " + kept.detail;
+                  });
+  addLine(messages, file.message);
+  if (file.state == FileState::LeftAlone ||
+      (file.state == FileState::Good && kept.problem == RivalFileProblem::NewerFormat)) {
+    addLine(messages, "The run's steps are not saved over " + path);
     return;
+  }
+  if (!steps) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return;
+  }
+  std::string error;
+  if (!writeFileSafely(path, encodeBestRunFile(*steps), error)) {
+    addLine(messages, error);
   }
 }
 
@@ -137,6 +206,13 @@ std::string RecordsPlace::ghostFile(int course) const {
 std::string RecordsPlace::layoutGhostFile(int course, uint64_t layout) const {
   char name[64];
   std::snprintf(name, sizeof name, "/course-%04d-%016llx.ghost", course,
+                static_cast<unsigned long long>(layout));
+  return ghostFolder + name;
+}
+
+std::string RecordsPlace::bestRunFile(int course, uint64_t layout) const {
+  char name[64];
+  std::snprintf(name, sizeof name, "/course-%04d-%016llx.run", course,
                 static_cast<unsigned long long>(layout));
   return ghostFolder + name;
 }
@@ -194,6 +270,29 @@ LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layo
   return loaded;
 }
 
+LoadedBestRun loadBestRun(const RecordsPlace& place, int course, uint64_t layout, int ghostTenths,
+                          std::size_t maxSteps, float longestStep) {
+  LoadedBestRun loaded;
+  if (place.ghostFolder.empty()) {
+    return loaded;
+  }
+  const std::string path = place.bestRunFile(course, layout);
+  RivalFileRead decoded;
+  const OwnFile file =
+      readOwnFile(path, maxBestRunFileBytes(maxSteps), place.lockFile, LockUse::TryNow,
+                  bestRunJudge(path, course, layout, ghostTenths, maxSteps, longestStep, decoded));
+  loaded.message = file.message;
+  if (file.state != FileState::Good) {
+    return loaded;
+  }
+  if (decoded.problem == RivalFileProblem::NewerFormat) {
+    addLine(loaded.message, path + " " + decoded.detail + "; it is left as it is");
+    return loaded;
+  }
+  loaded.run = std::move(decoded.rival);
+  return loaded;
+}
+
 LoadedGhost loadSharedGhost(const std::string& path, double longestSeconds) {
   LoadedGhost loaded;
   const std::size_t maxSamples = GhostRun::capacityFor(longestSeconds);
@@ -234,7 +333,8 @@ LoadedGhost loadSharedGhost(const std::string& path, double longestSeconds) {
 }
 
 std::string saveCountedRuns(const RecordsPlace& place, std::vector<CountedRun>& waiting,
-                            const std::optional<GhostFile>& ghostOfLastRun) {
+                            const std::optional<GhostFile>& ghostOfLastRun,
+                            const std::optional<RivalFile>& stepsOfLastRun) {
   if (place.recordsFile.empty()) {
     return "Could not save the records: there is no home folder to keep them in";
   }
@@ -265,8 +365,8 @@ std::string saveCountedRuns(const RecordsPlace& place, std::vector<CountedRun>& 
   if (file.contents) {
     records = std::move(parsed.records);
   }
-  if (ghostOfLastRun) {
-    saveGhost(place, *ghostOfLastRun, messages);
+  if (ghostOfLastRun && saveGhost(place, *ghostOfLastRun, messages)) {
+    saveBestRunSteps(place, *ghostOfLastRun, stepsOfLastRun, messages);
   }
   if (!parsed.newerFormat.empty()) {
     addLine(messages, notCounted + parsed.newerFormat + ", which this game never writes over");
@@ -285,9 +385,10 @@ std::string saveCountedRuns(const RecordsPlace& place, std::vector<CountedRun>& 
 }
 
 std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
-                           const std::optional<GhostFile>& ghostOfRun) {
+                           const std::optional<GhostFile>& ghostOfRun,
+                           const std::optional<RivalFile>& stepsOfRun) {
   std::vector<CountedRun> waiting{run};
-  return saveCountedRuns(place, waiting, ghostOfRun);
+  return saveCountedRuns(place, waiting, ghostOfRun, stepsOfRun);
 }
 
 void removeLeftoverRecordFiles(const RecordsPlace& place) {

@@ -14,6 +14,7 @@
 
 #include "player/CourseRecords.h"
 #include "player/GhostFile.h"
+#include "player/RivalFile.h"
 
 // Where one player's records and ghosts are; PlayerPaths gives the real ones.
 struct RecordsPlace {
@@ -25,6 +26,8 @@ struct RecordsPlace {
   std::string ghostFile(int course) const;
   // course-NNNN-LAYOUT.ghost: where this version keeps its ghost of the course then.
   std::string layoutGhostFile(int course, uint64_t layout) const;
+  // course-NNNN-LAYOUT.run: the steps of the run whose ghost is kept, to watch it again.
+  std::string bestRunFile(int course, uint64_t layout) const;
 };
 // The player's own place, from the XDG folders.
 RecordsPlace playerRecordsPlace();
@@ -56,6 +59,18 @@ struct LoadedGhost {
 LoadedGhost loadCourseGhost(const RecordsPlace& place, int course, uint64_t layout,
                             std::size_t maxSamples);
 
+struct LoadedBestRun {
+  std::optional<RivalFile> run;
+  std::string message;
+};
+
+// Reads the steps of the course's best run, kept beside its ghost of ghostTenths. They are used
+// when the file is whole and holds a won run of this course and layout whose steps are no longer
+// than longestStep and add up to the ghost's time; a damaged or mismatched file is moved aside
+// and named, one of a newer format left as it is. The ghost is raced whatever becomes of it.
+LoadedBestRun loadBestRun(const RecordsPlace& place, int course, uint64_t layout, int ghostTenths,
+                          std::size_t maxSteps, float longestStep);
+
 // Reads a ghost file a player was given, to race it. None, with one line that says what is wrong
 // and names the course where it can, when it cannot be raced on this build: not a ghost, damaged,
 // a newer format, or another layout of its course.
@@ -66,12 +81,15 @@ LoadedGhost loadSharedGhost(const std::string& path, double longestSeconds);
 // copy of the game meanwhile are kept. Once they are counted, waiting is emptied; a save that
 // fails (a full disk, a lock held too long) leaves them to be counted with the next run's. The
 // last run's ghost (if given) is saved first when the ghost kept for its course and layout is
-// slower or missing. Returns "" or one line per failure.
+// slower or missing, with the run's steps beside it (or, without them, no steps of a slower run
+// left there). Returns "" or one line per failure.
 std::string saveCountedRuns(const RecordsPlace& place, std::vector<CountedRun>& waiting,
-                            const std::optional<GhostFile>& ghostOfLastRun);
+                            const std::optional<GhostFile>& ghostOfLastRun,
+                            const std::optional<RivalFile>& stepsOfLastRun = std::nullopt);
 // The same for one run, with nothing waiting before it.
 std::string saveCountedRun(const RecordsPlace& place, const CountedRun& run,
-                           const std::optional<GhostFile>& ghostOfRun);
+                           const std::optional<GhostFile>& ghostOfRun,
+                           const std::optional<RivalFile>& stepsOfRun = std::nullopt);
 
 // Removes the temporary files a killed writer left in the records' and ghosts' folders.
 void removeLeftoverRecordFiles(const RecordsPlace& place);

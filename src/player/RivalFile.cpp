@@ -3,7 +3,9 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -14,7 +16,23 @@
 
 namespace {
 
-const char FormatWord[] = "galeskerry-rival";
+// What tells the two kinds of file apart.
+struct FileKind {
+  const char* formatWord;
+  uint32_t version;
+  // What the file is, after "is not" and "is in".
+  const char* name;
+  const char* format;
+  const char* comment;
+};
+const FileKind RivalKind{
+    "galeskerry-rival", RivalFormatVersion, "a rival file", "rival format",
+    "# Galeskerry's own run of a course, the rival a player races there. The game sails\n"
+    "# the course again when this file is missing, damaged or from another version.\n"};
+const FileKind BestRunKind{
+    "galeskerry-run", BestRunFormatVersion, "a run file", "run format",
+    "# A player's best run of a course, step by step, kept beside its ghost so that it can be\n"
+    "# watched from the title. The ghost races without it.\n"};
 // The letters of the actions, in the order they are written.
 const struct {
   uint8_t bit;
@@ -28,8 +46,10 @@ constexpr uint8_t AllActions =
 constexpr int TokensPerLine = 16;
 // The header and end lines together never take more than this.
 constexpr std::size_t FramingBytes = 512;
-// The longest token of one step ("ablr1 ") with its share of an inputs line.
+// The longest token of one step ("ablr1 ") with its share of an inputs line; with its length
+// ("ablr1@3c888889 ").
 constexpr std::size_t BytesPerStep = 8;
+constexpr std::size_t BytesPerTimedStep = 17;
 
 uint32_t checksum(const std::string& text, std::size_t length) {
   return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0),
@@ -37,19 +57,43 @@ uint32_t checksum(const std::string& text, std::size_t length) {
                                      static_cast<uInt>(length)));
 }
 
-std::string stepToken(uint8_t actions, std::size_t count) {
+uint32_t bitsOf(float seconds) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &seconds, sizeof bits);
+  return bits;
+}
+
+std::string stepToken(uint8_t actions, std::size_t count, std::optional<float> seconds) {
   std::string token;
   for (const auto& action : ActionLetters) {
     if ((actions & action.bit) != 0) {
       token.push_back(action.letter);
     }
   }
-  return (token.empty() ? "-" : token) + std::to_string(count);
+  token = (token.empty() ? "-" : token) + std::to_string(count);
+  return seconds ? token + "@" + hexDigits(bitsOf(*seconds), 8) : token;
 }
 
-// Reads "ar15" into its actions and count; false when it is not such a token.
-bool readStepToken(const std::string& token, std::size_t maxSteps, uint8_t& actions,
-                   std::size_t& count) {
+// Reads "ar15" into its actions and count, and "ar15@3c888889" with its steps' length too; false
+// when it is not such a token or the length is not a length of time.
+bool readStepToken(std::string token, std::size_t maxSteps, uint8_t& actions, std::size_t& count,
+                   std::optional<float>& seconds) {
+  seconds.reset();
+  const std::size_t mark = token.find('@');
+  if (mark != std::string::npos) {
+    uint64_t bits = 0;
+    if (!readHexDigits(token.substr(mark + 1), 8, bits)) {
+      return false;
+    }
+    float length = 0.0f;
+    const auto narrowBits = static_cast<uint32_t>(bits);
+    std::memcpy(&length, &narrowBits, sizeof length);
+    if (!std::isfinite(length) || length <= 0.0f) {
+      return false;
+    }
+    seconds = length;
+    token.resize(mark);
+  }
   std::size_t at = 0;
   actions = 0;
   if (!token.empty() && token[0] == '-') {
@@ -109,11 +153,20 @@ std::size_t maxRivalFileBytes(std::size_t maxSteps) {
   return FramingBytes + maxSteps * BytesPerStep;
 }
 
-std::string encodeRivalFile(const RivalFile& rival) {
+std::size_t maxBestRunFileBytes(std::size_t maxSteps) {
+  return FramingBytes + maxSteps * BytesPerTimedStep;
+}
+
+namespace {
+
+std::string encodeRunFile(const FileKind& kind, const RivalFile& rival) {
+  const bool timed = !rival.stepSeconds.empty();
+  const auto sameStep = [&](std::size_t a, std::size_t b) {
+    return rival.steps[a] == rival.steps[b] &&
+           (!timed || bitsOf(rival.stepSeconds[a]) == bitsOf(rival.stepSeconds[b]));
+  };
   std::ostringstream out;
-  out << "# Galeskerry's own run of a course, the rival a player races there. The game sails\n"
-         "# the course again when this file is missing, damaged or from another version.\n"
-      << FormatWord << ' ' << RivalFormatVersion << '\n'
+  out << kind.comment << kind.formatWord << ' ' << kind.version << '\n'
       << "game " << (rival.gameVersion.empty() ? "?" : rival.gameVersion) << '\n';
   char course[8];
   std::snprintf(course, sizeof course, "%04d", rival.course);
@@ -122,11 +175,12 @@ std::string encodeRivalFile(const RivalFile& rival) {
   int tokens = 0;
   for (std::size_t first = 0; first < rival.steps.size();) {
     std::size_t last = first;
-    while (last + 1 < rival.steps.size() && rival.steps[last + 1] == rival.steps[first]) {
+    while (last + 1 < rival.steps.size() && sameStep(last + 1, first)) {
       ++last;
     }
     out << (tokens % TokensPerLine == 0 ? (tokens == 0 ? "inputs " : "\ninputs ") : " ")
-        << stepToken(rival.steps[first] & AllActions, last - first + 1);
+        << stepToken(rival.steps[first] & AllActions, last - first + 1,
+                     timed ? std::optional<float>(rival.stepSeconds[first]) : std::nullopt);
     ++tokens;
     first = last + 1;
   }
@@ -138,7 +192,7 @@ std::string encodeRivalFile(const RivalFile& rival) {
   return text;
 }
 
-RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
+RivalFileRead decodeRunFile(const FileKind& kind, const std::string& text, std::size_t maxSteps) {
   std::istringstream lines(text);
   std::string line;
   std::vector<std::string> fields;
@@ -150,14 +204,14 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
     fields.clear();
   }
   long format = 0;
-  if (fields.size() != 2 || fields[0] != FormatWord ||
+  if (fields.size() != 2 || fields[0] != kind.formatWord ||
       !readCount(fields[1], static_cast<long>(UINT32_MAX), format)) {
-    return refused(RivalFileProblem::NotARival, "is not a rival file");
+    return refused(RivalFileProblem::NotARival, std::string("is not ") + kind.name);
   }
-  if (format > RivalFormatVersion) {
-    return refused(RivalFileProblem::NewerFormat,
-                   "is in rival format " + fields[1] + ", newer than this game reads (" +
-                       std::to_string(RivalFormatVersion) + ")");
+  if (format > kind.version) {
+    return refused(RivalFileProblem::NewerFormat, std::string("is in ") + kind.format + " " +
+                                                      fields[1] + ", newer than this game reads (" +
+                                                      std::to_string(kind.version) + ")");
   }
   // The end line is the file's last line, and the checksum covers everything before it.
   const std::size_t endLine = text.rfind("\nend ");
@@ -235,13 +289,20 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
       for (std::size_t i = 1; i < fields.size(); ++i) {
         uint8_t actions = 0;
         std::size_t count = 0;
-        if (!readStepToken(fields[i], maxSteps, actions, count)) {
+        std::optional<float> seconds;
+        if (!readStepToken(fields[i], maxSteps, actions, count, seconds)) {
           return impossible("has inputs \"" + fields[i] + "\" that are no actions");
         }
         if (rival.steps.size() + count > maxSteps) {
           return impossible("holds more steps than a run can have");
         }
+        if (!rival.steps.empty() && seconds.has_value() == rival.stepSeconds.empty()) {
+          return impossible("gives the length of some of its steps but not of others");
+        }
         rival.steps.insert(rival.steps.end(), count, actions);
+        if (seconds) {
+          rival.stepSeconds.insert(rival.stepSeconds.end(), count, *seconds);
+        }
       }
     } else {
       return impossible("has a " + word + " line twice or with the wrong number of fields");
@@ -253,6 +314,30 @@ RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
   if (static_cast<std::size_t>(resultSteps) != rival.steps.size()) {
     return impossible("has inputs for " + std::to_string(rival.steps.size()) +
                       " steps where its result counts " + std::to_string(resultSteps));
+  }
+  return read;
+}
+
+}  // namespace
+
+std::string encodeRivalFile(const RivalFile& rival) { return encodeRunFile(RivalKind, rival); }
+
+RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps) {
+  RivalFileRead read = decodeRunFile(RivalKind, text, maxSteps);
+  if (read.problem == RivalFileProblem::None && !read.rival.stepSeconds.empty()) {
+    // The pilot sails in steps of one length, which a rival file never states.
+    return refused(RivalFileProblem::ImpossibleValue, "gives its steps a length (damaged)");
+  }
+  return read;
+}
+
+std::string encodeBestRunFile(const RivalFile& run) { return encodeRunFile(BestRunKind, run); }
+
+RivalFileRead decodeBestRunFile(const std::string& text, std::size_t maxSteps) {
+  RivalFileRead read = decodeRunFile(BestRunKind, text, maxSteps);
+  if (read.problem == RivalFileProblem::None && read.rival.stepSeconds.empty() &&
+      !read.rival.steps.empty()) {
+    return refused(RivalFileProblem::ImpossibleValue, "gives its steps no length (damaged)");
   }
   return read;
 }

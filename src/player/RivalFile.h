@@ -13,6 +13,11 @@
 // how the run ended and how many steps it took; the actions held, step after step, as runs of
 // equal steps: the letters of the actions held (a accelerate, b brake, l left, r right, or "-"
 // for none) and how many steps in a row; the CRC-32 of every byte before the end line).
+//
+// The player's best run of a course is kept the same way beside its ghost, so it can be watched,
+// under its own first line ("galeskerry-run 1"). A player's steps follow the frames of their
+// display, so each run of equal steps also gives the steps' length: "a2@3c088889" is two steps of
+// the seconds whose single-precision bits are 3c088889. A file gives every run's length or none.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +40,9 @@ constexpr uint8_t TurnRight = 8;
 
 constexpr uint32_t RivalFormatVersion = 1;
 
+constexpr uint32_t BestRunFormatVersion = 1;
+
+// A run kept as its inputs: the rival's, or the player's best.
 struct RivalFile {
   int course = 0;
   uint64_t layout = 0;
@@ -42,6 +50,8 @@ struct RivalFile {
   RunOutcome outcome = RunOutcome::Time;
   // The actions held in each step of the run, its first step first.
   std::vector<uint8_t> steps;
+  // Each step's length in seconds, for a run whose steps were not all the pilot's; else empty.
+  std::vector<float> stepSeconds;
 };
 
 enum class RivalFileProblem {
@@ -63,10 +73,14 @@ struct RivalFileRead {
 // The largest file of a run of at most maxSteps steps; a reader refuses a larger one before
 // reading it.
 std::size_t maxRivalFileBytes(std::size_t maxSteps);
+std::size_t maxBestRunFileBytes(std::size_t maxSteps);
 
 std::string encodeRivalFile(const RivalFile& rival);
 // Reads a rival file's text with at most maxSteps steps.
 RivalFileRead decodeRivalFile(const std::string& text, std::size_t maxSteps);
+// The same for the player's best run, kept beside its ghost.
+std::string encodeBestRunFile(const RivalFile& run);
+RivalFileRead decodeBestRunFile(const std::string& text, std::size_t maxSteps);
 
 // Where the rival files are kept, and the lock the writers of the player's files take.
 struct RivalPlace {

@@ -116,6 +116,7 @@ void Race::restart() {
   storm = StormSequence(course);
   fastModeThisRun = fastMode;
   recording.clear();
+  steps.clear();
   if (!unwatched) {
     recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
   }
@@ -131,6 +132,7 @@ void Race::restart() {
 void Race::setUnwatched() {
   unwatched = true;
   recording.clear();
+  steps.clear();
 }
 
 RaceEvents Race::update(float dt, const RaceInput& input) {
@@ -171,6 +173,9 @@ RaceEvents Race::step(float dt, const RaceInput& input) {
       const glm::vec3 camLag = glm::mix(oldCamPos, newCamPos, followFactor);
       camera.follow(camLag, boatDir, worldClock.seconds());
       recording.record(raceSeconds, boatPose(), distanceToGoal(boatPos));
+      if (stepsKept()) {
+        steps.push_back({input, dt});
+      }
     }
   } else if (gameOver) {
     boatPos.y -= SinkRate * dt;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -60,6 +61,9 @@ class Race {
   static constexpr double TimeLimit = 90.0;
   // The boat's top speed in world units a second, outside fast mode.
   static constexpr float TopSpeed = 15.0f;
+  // The most steps a run keeps to be sailed again: the race's length at a thousand frames a
+  // second. A run of more steps is not kept.
+  static constexpr std::size_t MostRecordedSteps = 90000;
 
   // An open sea without obstacles, a run started at the start line.
   Race();
@@ -158,9 +162,14 @@ class Race {
   // The race clock, which counts what the run has sailed, and the run recorded step by step.
   double raceSeconds = 0.0;
   GhostRun recording{TimeLimit};
+  // Each step of the run as it was sailed, to sail it again exactly; one more than
+  // MostRecordedSteps once the run has taken too many to keep.
+  std::vector<RecordedStep> steps;
+  bool stepsKept() const { return steps.size() <= MostRecordedSteps; }
   // Nobody watches this race nor keeps its run: the pilot's, and the copies it steps ahead to see
-  // where a course leads. Its steps record nothing and leave the chase camera where it stood
-  // (what only a race on screen needs); the boat, the tentacles, the clocks and the outcome step
-  // exactly as in a watched race, so copies made from it are cheap and sail the same run.
+  // where a course leads. Its steps record nothing (neither ghost nor steps) and leave the chase
+  // camera where it stood (what only a race on screen needs); the boat, the tentacles, the clocks
+  // and the outcome step exactly as in a watched race, so copies made from it are cheap and sail
+  // the same run.
   bool unwatched = false;
 };

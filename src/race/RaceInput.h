@@ -14,3 +14,10 @@ struct RaceInput {
 
   bool accelerating() const { return accelerate || sailAhead; }
 };
+
+// One step of a run as it was sailed: the actions held and the step's length, all it takes to
+// sail the step again exactly.
+struct RecordedStep {
+  RaceInput input;
+  float seconds = 0.0f;
+};

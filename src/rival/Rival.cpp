@@ -36,6 +36,29 @@ std::size_t maxRunSteps() {
   return static_cast<std::size_t>(std::ceil(Race::TimeLimit / Pilot::StepSeconds)) + 1;
 }
 
+std::optional<RivalFile> keptRunOf(const Race& race, const std::string& gameVersion) {
+  if (!race.stepsKept()) {
+    return std::nullopt;
+  }
+  RivalFile run{race.course, race.layout, gameVersion, outcomeOf(race), {}, {}};
+  run.steps.reserve(race.steps.size());
+  run.stepSeconds.reserve(race.steps.size());
+  for (const RecordedStep& step : race.steps) {
+    run.steps.push_back(stepActionsOf(step.input));
+    run.stepSeconds.push_back(step.seconds);
+  }
+  return run;
+}
+
+std::vector<RecordedStep> recordedStepsOf(const RivalFile& run) {
+  std::vector<RecordedStep> steps;
+  steps.reserve(run.steps.size());
+  for (std::size_t i = 0; i < run.steps.size(); ++i) {
+    steps.push_back({raceInputOf(run.steps[i]), run.stepSeconds.at(i)});
+  }
+  return steps;
+}
+
 std::optional<MedalTimes> Rival::medalTimes() const {
   if (!won()) {
     return std::nullopt;
@@ -88,7 +111,7 @@ std::optional<WorkedOutRival> workOutRival(const Race& start, const RivalPlace& 
   }
   worked.rival = replayAsRival(start, run.inputs);
   if (!leftAlone) {
-    RivalFile file{start.course, start.layout, gameVersion, worked.rival.outcome, {}};
+    RivalFile file{start.course, start.layout, gameVersion, worked.rival.outcome, {}, {}};
     for (const RaceInput& input : worked.rival.inputs) {
       file.steps.push_back(stepActionsOf(input));
     }

@@ -21,6 +21,12 @@ RaceInput raceInputOf(uint8_t actions);
 // The most steps a run can take: the race's length in the pilot's steps, and one more.
 std::size_t maxRunSteps();
 
+// The steps of the race's run as its file keeps them beside its ghost; none when the run took
+// too many steps to keep.
+std::optional<RivalFile> keptRunOf(const Race& race, const std::string& gameVersion);
+// A kept run's steps, to sail it again.
+std::vector<RecordedStep> recordedStepsOf(const RivalFile& run);
+
 struct Rival {
   std::vector<RaceInput> inputs;
   RunOutcome outcome = RunOutcome::Time;

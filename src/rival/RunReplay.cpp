@@ -1,10 +1,19 @@
-// Frames turned into the pilot's steps.
+// Frames turned into the run's steps.
 #include "rival/RunReplay.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "rival/Pilot.h"
+
+RunReplay RunReplay::ofPilotSteps(const std::vector<RaceInput>& inputs) {
+  std::vector<RecordedStep> steps;
+  steps.reserve(inputs.size());
+  for (const RaceInput& input : inputs) {
+    steps.push_back({input, Pilot::StepSeconds});
+  }
+  return RunReplay(std::move(steps));
+}
 
 RaceEvents RunReplay::advance(Race& race, float dt) {
   RaceEvents events;
@@ -16,10 +25,14 @@ RaceEvents RunReplay::advance(Race& race, float dt) {
     return race.update(frame, RaceInput{});
   }
   carried += static_cast<double>(frame);
-  const auto step = static_cast<double>(Pilot::StepSeconds);
-  while (carried >= step && next < steps.size() && race.racing()) {
-    events += race.update(Pilot::StepSeconds, steps[next++]);
-    carried -= step;
+  // Each step as it was sailed, its length unchanged, so the run ends where it ended.
+  while (next < steps.size() && race.racing() &&
+         carried >= static_cast<double>(steps[next].seconds)) {
+    carried -= static_cast<double>(steps[next].seconds);
+    events += race.step(steps[next].seconds, steps[next].input);
+    ++next;
   }
+  // After the fade, as in a race's frame.
+  events.strike = race.scheduleLightning();
   return events;
 }

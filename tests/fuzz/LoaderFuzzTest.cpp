@@ -177,7 +177,7 @@ TEST(LoaderFuzz, DamagedGhostFilesAreRefusedOrRaceWithFiniteGaps) {
   }
 }
 
-// A rival file damaged and then given a fitting end line again, as a tool that edits it would.
+// A run file damaged and then given a fitting end line again, as a tool that edits it would.
 std::string withFreshEndLine(const std::string& text) {
   const std::size_t end = text.rfind("\nend ");
   if (end == std::string::npos) {
@@ -191,34 +191,57 @@ std::string withFreshEndLine(const std::string& text) {
   return body + line;
 }
 
-TEST(LoaderFuzz, DamagedRivalFilesAreRefusedOrHoldARunThatCanBeSailed) {
+// The rival's file and the player's best run's steps beside its ghost, which gives each step's
+// length as well.
+TEST(LoaderFuzz, DamagedRunFilesAreRefusedOrHoldARunThatCanBeSailed) {
   constexpr std::size_t MaxSteps = 5400;
-  RivalFile rival{42, 0x1234, "0.1", RunOutcome::Won, {}};
+  RivalFile rival{42, 0x1234, "0.1", RunOutcome::Won, {}, {}};
   for (int i = 0; i < 900; ++i) {
     rival.steps.push_back(static_cast<uint8_t>((i / 7) % 16));
   }
-  const std::string original = encodeRivalFile(rival);
+  RivalFile bestRun = rival;
+  for (int i = 0; i < 900; ++i) {
+    bestRun.stepSeconds.push_back(i % 5 == 0 ? 1.0f / 60.0f
+                                             : 1.0f / 144.0f + 1e-5f * static_cast<float>(i % 3));
+  }
+  const struct {
+    const char* kind;
+    RivalFile run;
+    std::string (*encode)(const RivalFile&);
+    RivalFileRead (*decode)(const std::string&, std::size_t);
+  } kinds[] = {{"rival", rival, encodeRivalFile, decodeRivalFile},
+               {"best run", bestRun, encodeBestRunFile, decodeBestRunFile}};
   const int cases = fuzzCaseCount(400);
-  for (int i = 0; i < cases; ++i) {
-    SCOPED_TRACE("case " + std::to_string(i));
-    const std::string damaged = Mutator(static_cast<std::uint32_t>(i)).mutate(original);
-    for (const std::string& text : {damaged, withFreshEndLine(damaged)}) {
-      const RivalFileRead read = decodeRivalFile(text, MaxSteps);
-      if (read.problem != RivalFileProblem::None) {
-        ASSERT_FALSE(read.detail.empty());
-        ASSERT_EQ(read.detail.find('\n'), std::string::npos) << read.detail;
-        continue;
+  for (const auto& kind : kinds) {
+    const std::string original = kind.encode(kind.run);
+    for (int i = 0; i < cases; ++i) {
+      SCOPED_TRACE(std::string(kind.kind) + " case " + std::to_string(i));
+      const std::string damaged = Mutator(static_cast<std::uint32_t>(i)).mutate(original);
+      for (const std::string& text : {damaged, withFreshEndLine(damaged)}) {
+        const RivalFileRead read = kind.decode(text, MaxSteps);
+        if (read.problem != RivalFileProblem::None) {
+          ASSERT_FALSE(read.detail.empty());
+          ASSERT_EQ(read.detail.find('\n'), std::string::npos) << read.detail;
+          continue;
+        }
+        ASSERT_LE(read.rival.steps.size(), MaxSteps);
+        ASSERT_GE(read.rival.course, 1);
+        ASSERT_LE(read.rival.course, 9999);
+        for (const uint8_t actions : read.rival.steps) {
+          ASSERT_LT(actions, 16);
+        }
+        // A run gives every step a length of time, or (the rival's) none.
+        ASSERT_TRUE(read.rival.stepSeconds.empty() ||
+                    read.rival.stepSeconds.size() == read.rival.steps.size());
+        for (const float seconds : read.rival.stepSeconds) {
+          ASSERT_TRUE(std::isfinite(seconds) && seconds > 0.0f) << seconds;
+        }
+        // What was read is written back whole.
+        const RivalFileRead again = kind.decode(kind.encode(read.rival), MaxSteps);
+        ASSERT_EQ(again.problem, RivalFileProblem::None) << again.detail;
+        ASSERT_EQ(again.rival.steps, read.rival.steps);
+        ASSERT_EQ(again.rival.stepSeconds, read.rival.stepSeconds);
       }
-      ASSERT_LE(read.rival.steps.size(), MaxSteps);
-      ASSERT_GE(read.rival.course, 1);
-      ASSERT_LE(read.rival.course, 9999);
-      for (const uint8_t actions : read.rival.steps) {
-        ASSERT_LT(actions, 16);
-      }
-      // What was read is written back whole.
-      const RivalFileRead again = decodeRivalFile(encodeRivalFile(read.rival), MaxSteps);
-      ASSERT_EQ(again.problem, RivalFileProblem::None) << again.detail;
-      ASSERT_EQ(again.rival.steps, read.rival.steps);
     }
   }
 }

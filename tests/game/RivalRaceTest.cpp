@@ -1,6 +1,6 @@
 // The rival in the game: its ghost sails until the player has a best and G cycles the ghosts
 // there are, its time sets the title's and the win screen's medals and the medal counted, and V
-// on the title plays its run as a race that counts for nothing.
+// on the title plays its run, or the player's best first, as a race that counts for nothing.
 #include <string>
 #include <vector>
 
@@ -81,12 +81,55 @@ TEST_F(RivalRaceTest, VOnTheTitlePlaysTheRivalsRunWithTheControlsOffAndCountsNot
   EXPECT_EQ(raceTenths(app->race.raceSeconds), app->rival->tenths);
   EXPECT_LE(glm::length(app->race.boatPos - app->rival->ghost.poseAt(1e9).position), 0.001f);
   EXPECT_TRUE(app->records.runs().empty()) << "a watched run is not the player's";
-  EXPECT_TRUE(notesHold(WatchingText));
+  EXPECT_TRUE(notesHold(watchingText(GhostKind::Rival, false)));
 
   press(GLFW_KEY_ESCAPE);
   EXPECT_EQ(app->gameState, Title);
   EXPECT_FALSE(app->watching);
   EXPECT_FALSE(glfwWindowShouldClose(window));
+}
+
+TEST_F(RivalRaceTest, OnceThePlayerHasABestVPlaysItFirstAndVAgainTheRivals) {
+  // The player's best, steered off the straight line and back at an uneven frame rate.
+  startRun();
+  press(GLFW_KEY_W);
+  for (int frame = 0; frame < 6000 && app->race.racing(); ++frame) {
+    if (frame == 40 || frame == 160) {
+      press(frame == 40 ? GLFW_KEY_RIGHT : GLFW_KEY_LEFT);
+    }
+    if (frame == 100 || frame == 220) {
+      release(frame == 100 ? GLFW_KEY_RIGHT : GLFW_KEY_LEFT);
+    }
+    app->update(frame % 4 == 0 ? 1.0f / 30.0f : 1.0f / 165.0f);
+  }
+  release(GLFW_KEY_W);
+  ASSERT_TRUE(app->race.won);
+  const glm::vec3 end = app->race.boatPos;
+  const int tenths = raceTenths(app->race.raceSeconds);
+  ASSERT_FALSE(app->bestRunSteps.empty());
+
+  app->gameState = Title;
+  press(GLFW_KEY_V);
+  ASSERT_TRUE(app->watching);
+  EXPECT_EQ(app->watched, GhostKind::Best);
+  EXPECT_EQ(app->watchingLine(), watchingText(GhostKind::Best, true));
+  for (int frame = 0; frame < 6000 && app->race.racing(); ++frame) {
+    app->update(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(app->race.won);
+  EXPECT_LE(glm::length(app->race.boatPos - end), 0.001f);
+  EXPECT_EQ(raceTenths(app->race.raceSeconds), tenths);
+  EXPECT_EQ(app->records.runs().size(), 1u) << "a watched run counts for nothing";
+
+  // V again: the rival's run from its start.
+  press(GLFW_KEY_V);
+  ASSERT_TRUE(app->watching);
+  EXPECT_EQ(app->watched, GhostKind::Rival);
+  EXPECT_TRUE(app->race.racing());
+  EXPECT_EQ(app->race.raceSeconds, 0.0);
+  press(GLFW_KEY_ESCAPE);
+  EXPECT_EQ(app->gameState, Title);
+  EXPECT_FALSE(app->watching);
 }
 
 }  // namespace

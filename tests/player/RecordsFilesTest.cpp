@@ -24,6 +24,7 @@
 #include "player/GhostFile.h"
 #include "player/GhostRun.h"
 #include "player/PlayerFiles.h"
+#include "player/SessionRecords.h"
 #include "world/CourseLayout.h"
 
 namespace fs = std::filesystem;
@@ -436,6 +437,104 @@ TEST(PlayerFiles, AGhostIsReplacedOnlyByAFasterRunOfItsOwnLayout) {
     EXPECT_EQ(fileText(place.ghostFile(42)) == c.kept, c.keptUntouched) << c.form;
     EXPECT_EQ(fs::exists(place.ghostFile(42)) || !damagedCopies(place.ghostFile(42)).empty(), true)
         << c.form << ": nothing deleted";
+  }
+}
+
+// A best run's steps, each a step of a display at 144 frames a second, and the tenths the race
+// clock shows at their end.
+RivalFile sampleBestRun(int course, uint64_t layout, int steps) {
+  RivalFile run{course, layout, "0.1", RunOutcome::Won, {}, {}};
+  for (int i = 0; i < steps; ++i) {
+    run.steps.push_back(i % 40 < 30 ? 1 : 5);
+    run.stepSeconds.push_back(1.0f / 144.0f);
+  }
+  return run;
+}
+
+int tenthsOf(const RivalFile& run) {
+  double seconds = 0.0;
+  for (const float step : run.stepSeconds) {
+    seconds += static_cast<double>(step);
+  }
+  return raceTenths(seconds);
+}
+
+constexpr std::size_t MostSteps = 90000;
+constexpr float LongestStep = 1.0f / 60.0f;
+
+TEST(PlayerFiles, ABestRunsStepsAreSavedWithItsGhostAndGoWhenAGhostIsSavedWithoutThem) {
+  ScratchFolder scratch;
+  const RecordsPlace place = placeIn(scratch.path());
+  const RivalFile fast = sampleBestRun(42, 7, 3600);
+  const RivalFile slow = sampleBestRun(42, 7, 4000);
+  const auto save = [&](const RivalFile& run, bool withSteps) {
+    const int tenths = tenthsOf(run);
+    return saveCountedRun(place, {42, 7, RunResult::Won, tenths, "2026-12-13T11:00:00Z"},
+                          sampleGhost(42, 7, 25, tenths),
+                          withSteps ? std::optional<RivalFile>(run) : std::nullopt);
+  };
+  ASSERT_EQ(save(fast, true), "");
+  const LoadedBestRun kept = loadBestRun(place, 42, 7, tenthsOf(fast), MostSteps, LongestStep);
+  ASSERT_TRUE(kept.run) << kept.message;
+  EXPECT_EQ(kept.run->steps, fast.steps);
+  EXPECT_EQ(kept.run->stepSeconds, fast.stepSeconds);
+  // A slower run keeps neither its ghost nor its steps.
+  const std::string fastText = fileText(place.bestRunFile(42, 7));
+  ASSERT_EQ(save(slow, true), "");
+  EXPECT_EQ(fileText(place.bestRunFile(42, 7)), fastText);
+  // A faster ghost whose steps were not kept takes the slower run's steps away with it.
+  ASSERT_EQ(save(sampleBestRun(42, 7, 3000), false), "");
+  EXPECT_FALSE(fs::exists(place.bestRunFile(42, 7)));
+  EXPECT_TRUE(damagedCopies(place.bestRunFile(42, 7)).empty());
+}
+
+TEST(PlayerFiles, ABestRunsStepsThatAreDamagedOrNotTheGhostsAreSetAsideAndTheGhostRacesOn) {
+  const RivalFile run = sampleBestRun(42, 7, 3600);
+  const std::string whole = encodeBestRunFile(run);
+  RivalFile longSteps = run;
+  // The same 25 seconds in steps of a thirtieth of a second, longer than a race ever steps.
+  longSteps.stepSeconds.assign(750, 1.0f / 30.0f);
+  longSteps.steps.resize(750);
+  RivalFile otherCourse = run;
+  otherCourse.course = 43;
+  RivalFile lost = run;
+  lost.outcome = RunOutcome::Rock;
+  std::string newer = whole;
+  newer.replace(newer.find("run 1"), 5, "run 9");
+  const struct {
+    const char* form;
+    std::string text;
+    int ghostTenths;
+    bool read;
+    bool movedAside;
+  } cases[] = {
+      {"whole", whole, tenthsOf(run), true, false},
+      {"the steps of another run", whole, tenthsOf(run) + 3, false, true},
+      {"steps longer than a race takes", encodeBestRunFile(longSteps), tenthsOf(run), false, true},
+      {"another course's run", encodeBestRunFile(otherCourse), tenthsOf(run), false, true},
+      {"a lost run", encodeBestRunFile(lost), tenthsOf(run), false, true},
+      {"the rival's file", encodeRivalFile(RivalFile{42, 7, "0.1", RunOutcome::Won, run.steps, {}}),
+       tenthsOf(run), false, true},
+      {"cut short", whole.substr(0, whole.size() / 3), tenthsOf(run), false, true},
+      {"a newer format", newer, tenthsOf(run), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    ScratchFolder scratch;
+    const RecordsPlace place = placeIn(scratch.path());
+    const std::string path = place.bestRunFile(42, 7);
+    putFile(path, c.text);
+    const LoadedBestRun loaded = loadBestRun(place, 42, 7, c.ghostTenths, MostSteps, LongestStep);
+    EXPECT_EQ(loaded.run.has_value(), c.read);
+    EXPECT_EQ(loaded.message.empty(), c.read) << loaded.message;
+    const std::vector<std::string> asides = damagedCopies(path);
+    ASSERT_EQ(asides.size(), c.movedAside ? 1u : 0u);
+    if (c.movedAside) {
+      EXPECT_EQ(fileText(asides[0]), c.text);
+      EXPECT_NE(loaded.message.find(path), std::string::npos) << loaded.message;
+    } else {
+      EXPECT_EQ(fileText(path), c.text);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t MaxSteps = 5400;
 
 RivalFile sampleRival() {
-  RivalFile rival{42, 0x9f3c2a1b5d6e7f80ull, "0.9.0", RunOutcome::Won, {}};
+  RivalFile rival{42, 0x9f3c2a1b5d6e7f80ull, "0.9.0", RunOutcome::Won, {}, {}};
   const uint8_t pattern[] = {1, 1, 1, 9, 9, 5, 0, 0, 2, 15, 1, 1};
   for (int i = 0; i < 200; ++i) {
     rival.steps.push_back(pattern[i % 12]);
@@ -44,8 +45,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 TEST(RivalFile, ARunReadsBackStepForStep) {
   for (const RivalFile& rival :
-       {sampleRival(), RivalFile{9999, 0, "", RunOutcome::Tentacle, {}},
-        RivalFile{1, ~0ull, "1.2.3-dev", RunOutcome::Time, std::vector<uint8_t>(MaxSteps, 1)}}) {
+       {sampleRival(), RivalFile{9999, 0, "", RunOutcome::Tentacle, {}, {}},
+        RivalFile{
+            1, ~0ull, "1.2.3-dev", RunOutcome::Time, std::vector<uint8_t>(MaxSteps, 1), {}}}) {
     const std::string text = encodeRivalFile(rival);
     const RivalFileRead read = decodeRivalFile(text, MaxSteps);
     ASSERT_EQ(read.problem, RivalFileProblem::None) << read.detail << "\n" << text;
@@ -113,6 +115,56 @@ TEST(RivalFile, EachDamagedFormIsRefusedWithItsProblem) {
       decodeRivalFile(withFreshChecksum(replaced(whole, "result", "pilot 2\nresult")), MaxSteps);
   EXPECT_EQ(later.problem, RivalFileProblem::None) << later.detail;
   EXPECT_EQ(later.rival.steps, sampleRival().steps);
+}
+
+// A player's best run, each step as long as its frame's share: uneven, as a display's frames are.
+RivalFile sampleBestRun() {
+  RivalFile run = sampleRival();
+  for (std::size_t i = 0; i < run.steps.size(); ++i) {
+    run.stepSeconds.push_back(i % 3 == 0 ? 1.0f / 60.0f
+                                         : 0.0071234f + 1e-7f * static_cast<float>(i % 2));
+  }
+  return run;
+}
+
+TEST(RivalFile, ABestRunKeepsEachStepsLengthToTheBitAndRefusesLengthsThatCannotBe) {
+  const RivalFile run = sampleBestRun();
+  const std::string whole = encodeBestRunFile(run);
+  const RivalFileRead read = decodeBestRunFile(whole, MaxSteps);
+  ASSERT_EQ(read.problem, RivalFileProblem::None) << read.detail << "\n" << whole;
+  EXPECT_EQ(read.rival.steps, run.steps);
+  ASSERT_EQ(read.rival.stepSeconds.size(), run.stepSeconds.size());
+  for (std::size_t i = 0; i < run.stepSeconds.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&read.rival.stepSeconds[i], &run.stepSeconds[i], sizeof(float)), 0) << i;
+  }
+  EXPECT_LE(whole.size(), maxBestRunFileBytes(MaxSteps));
+
+  // The first run of steps is "a3@3c888889", three steps of a sixtieth of a second.
+  ASSERT_NE(whole.find("inputs a1@3c888889 "), std::string::npos) << whole;
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"the rival's file", encodeRivalFile(sampleRival())},
+      {"a step without its length",
+       withFreshChecksum(replaced(whole, "inputs a1@3c888889 ", "inputs a1 "))},
+      {"a length of zero", withFreshChecksum(replaced(whole, "a1@3c888889", "a1@00000000"))},
+      {"an endless length", withFreshChecksum(replaced(whole, "a1@3c888889", "a1@7f800000"))},
+      {"a length that is no number",
+       withFreshChecksum(replaced(whole, "a1@3c888889", "a1@7fc00000"))},
+      {"a negative length", withFreshChecksum(replaced(whole, "a1@3c888889", "a1@bc888889"))},
+      {"a length cut short", withFreshChecksum(replaced(whole, "a1@3c888889", "a1@3c88"))},
+  };
+  for (const auto& c : cases) {
+    const RivalFileRead refused = decodeBestRunFile(c.text, MaxSteps);
+    EXPECT_NE(refused.problem, RivalFileProblem::None) << c.name;
+    EXPECT_FALSE(refused.detail.empty()) << c.name;
+  }
+  // Nor does a rival's file give its steps lengths: the pilot's steps are all alike.
+  RivalFile timedRival = sampleRival();
+  timedRival.stepSeconds = run.stepSeconds;
+  EXPECT_EQ(decodeRivalFile(encodeRivalFile(timedRival), MaxSteps).problem,
+            RivalFileProblem::ImpossibleValue);
 }
 
 // What stands beside the file once it was read: the copies set aside.

@@ -1,6 +1,8 @@
-// G's turn through the ghosts: the player's best, the rival, none, passing over those not there.
+// G's turn through the ghosts: the player's best, the rival, none, passing over those not there;
+// and V's through the runs to watch.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/GhostChoice.h"
@@ -45,6 +47,33 @@ TEST(GhostChoice, AGhostThatJoinsLaterSailsWhenTheOneChosenIsNotThere) {
   choice.cycle(true, true);
   EXPECT_EQ(choice.shown(true, true), GhostKind::None);
   EXPECT_EQ(choice.shown(false, true), GhostKind::None);
+}
+
+TEST(GhostChoice, VPlaysTheBestFirstAndTurnsToTheOtherRunThereIs) {
+  const struct {
+    bool best;
+    bool rival;
+    GhostKind first;
+    GhostKind afterFirst;  // V again, while the first is watched
+    std::string hint;
+  } cases[] = {
+      {true, true, GhostKind::Best, GhostKind::Rival,
+       " \u00b7 V: watch your best run or the rival's"},
+      {true, false, GhostKind::Best, GhostKind::None, " \u00b7 V: watch your best run"},
+      {false, true, GhostKind::Rival, GhostKind::None, " \u00b7 V: watch the rival's run"},
+      {false, false, GhostKind::None, GhostKind::None, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hint);
+    EXPECT_EQ(firstRunToWatch(c.best, c.rival), c.first);
+    EXPECT_EQ(otherRunToWatch(c.first, c.best, c.rival), c.afterFirst);
+    EXPECT_EQ(watchHint(c.best, c.rival), c.hint);
+  }
+  EXPECT_EQ(otherRunToWatch(GhostKind::Rival, true, true), GhostKind::Best);
+  EXPECT_EQ(watchingText(GhostKind::Best, true),
+            "Your best run \u00b7 V: the rival's \u00b7 Escape: back to the title");
+  EXPECT_EQ(watchingText(GhostKind::Rival, false),
+            "The rival's run \u00b7 Escape: back to the title");
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(DamagedSettingsFile, IsNamedMovedAsideAndTheGameStartsWithTheDefaults) {
 }
 
 // The player's own files, damaged as disks and crashes damage them, in the player's folders.
-enum class PlayerFile { Records, Ghost, Rival };
+enum class PlayerFile { Records, Ghost, Rival, BestRun };
 
 struct PlayerFileDamage {
   PlayerFile file;
@@ -258,7 +258,7 @@ struct PlayerFileDamage {
 
 std::string playerFileCaseName(const ::testing::TestParamInfo<PlayerFileDamage>& info) {
   static const char* const damageNames[] = {"AFolder", "Empty", "Halved", "RandomBytes"};
-  static const char* const fileNames[] = {"Records", "Ghost", "Rival"};
+  static const char* const fileNames[] = {"Records", "Ghost", "Rival", "BestRun"};
   return std::string(fileNames[static_cast<int>(info.param.file)]) +
          damageNames[static_cast<int>(info.param.damage)];
 }
@@ -276,15 +276,24 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
   for (int i = 0; i < 200; ++i) {
     ghost.samples.push_back({static_cast<float>(i) / 10.0f, BoatPose{}, 300.0f - static_cast<float>(i)});
   }
-  const RivalFile rival{FirstCourse, layout, "0.1", RunOutcome::Won,
-                        std::vector<uint8_t>(1800, StepActions::Accelerate)};
+  const std::vector<uint8_t> ahead(1800, StepActions::Accelerate);
+  const RivalFile rival{FirstCourse, layout, "0.1", RunOutcome::Won, ahead, {}};
+  RivalFile bestRun = rival;
+  bestRun.stepSeconds.assign(bestRun.steps.size(), 1.0f / 60.0f);
   const std::string path = damage.file == PlayerFile::Records ? place.recordsFile
                            : damage.file == PlayerFile::Ghost ? place.ghostFile(FirstCourse)
-                                                              : playerRivalPlace().file(FirstCourse, layout);
+                           : damage.file == PlayerFile::Rival
+                               ? playerRivalPlace().file(FirstCourse, layout)
+                               : place.bestRunFile(FirstCourse, layout);
   const std::string whole = damage.file == PlayerFile::Records ? records.format()
                             : damage.file == PlayerFile::Ghost ? encodeGhostFile(ghost)
-                                                               : encodeRivalFile(rival);
+                            : damage.file == PlayerFile::Rival ? encodeRivalFile(rival)
+                                                               : encodeBestRunFile(bestRun);
   fs::create_directories(fs::path(path).parent_path());
+  if (damage.file == PlayerFile::BestRun) {
+    // A best run's steps are read beside its ghost; the ghost races whatever became of them.
+    std::ofstream(place.ghostFile(FirstCourse), std::ios::binary) << encodeGhostFile(ghost);
+  }
   std::string damaged;
   switch (damage.damage) {
     case Damage::Missing:
@@ -335,6 +344,10 @@ TEST_P(DamagedPlayerFile, GameNamesItKeepsItAsideAndPlaysOn) {
       << startUp;
   EXPECT_FALSE(fs::exists(leftover));
   EXPECT_FALSE(app->records.best()) << "nothing of a damaged file is trusted";
+  if (damage.file == PlayerFile::BestRun) {
+    EXPECT_FALSE(app->bestRun.empty()) << "the ghost races without its run's steps";
+    EXPECT_TRUE(app->bestRunSteps.empty());
+  }
 
   // A won run writes the file anew, and the damaged copy stays as it was.
   tap(GLFW_KEY_ENTER);
@@ -367,7 +380,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayerFileDamage{PlayerFile::Ghost, Damage::RandomBytes},
                       PlayerFileDamage{PlayerFile::Rival, Damage::Missing},
                       PlayerFileDamage{PlayerFile::Rival, Damage::Halved},
-                      PlayerFileDamage{PlayerFile::Rival, Damage::RandomBytes}),
+                      PlayerFileDamage{PlayerFile::Rival, Damage::RandomBytes},
+                      PlayerFileDamage{PlayerFile::BestRun, Damage::Missing},
+                      PlayerFileDamage{PlayerFile::BestRun, Damage::Halved},
+                      PlayerFileDamage{PlayerFile::BestRun, Damage::RandomBytes}),
     playerFileCaseName);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What the real game keeps between sessions: a won run's records and ghost survive closing and
-// starting the game again; a friend's ghost races from another player's folders and never
+// What the real game keeps between sessions: a won run's records, ghost and steps survive closing
+// and starting the game again; a friend's ghost races from another player's folders and never
 // replaces theirs; a ghost of another layout is refused before any window opens; D on the title
 // sails today's course.
 #include <sys/wait.h>
@@ -84,12 +84,15 @@ TEST_F(KeptBetweenSessions, AWonRunAndItsGhostSurviveClosingAndStartingAgain) {
   EXPECT_EQ(record->runs, 1);
   EXPECT_EQ(record->wins, 1);
   ASSERT_TRUE(fs::exists(place.ghostFile(42)));
+  ASSERT_TRUE(fs::exists(place.bestRunFile(42, layout)));
 
-  // The next session: the title shows the course's best, and its ghost sails from the first run.
+  // The next session: the title shows the course's best, V offers its run, and its ghost sails
+  // from the first run.
   const std::string startUp = startOnCourse42();
   EXPECT_EQ(startUp.find("records"), std::string::npos) << startUp;
   EXPECT_EQ(titleCourseText(app->course, app->dailyCourse, app->records.best()),
             "Course 0042 \u00b7 best " + tenthsText(best));
+  EXPECT_TRUE(app->bestRunWatchable());
   app->gameState = Title;
   tap(GLFW_KEY_ENTER);
   EXPECT_TRUE(app->ghostSails());
