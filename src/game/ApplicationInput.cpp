@@ -39,9 +39,12 @@ void Application::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int
   if (key == GLFW_KEY_V && pressed) {
     const bool best = bestRunWatchable();
     const bool rivals = rivalRunWatchable();
-    const GhostKind run = gameState == Title && !settingsOpenOnTitle ? firstRunToWatch(best, rivals)
-                          : watching ? otherRunToWatch(watched, best, rivals)
-                                     : GhostKind::None;
+    GhostKind run = GhostKind::None;
+    if (gameState == Title && !settingsOpenOnTitle) {
+      run = firstRunToWatch(best, rivals);
+    } else if (watching && !settingsListShown()) {
+      run = otherRunToWatch(watched, best, rivals);
+    }
     if (run != GhostKind::None) {
       watchRun(run);
       return;
