@@ -64,7 +64,9 @@ void Application::readCourseRecords() {
       if (!steps.message.empty()) {
         std::cerr << steps.message << std::endl;
       }
-      if (steps.run) {
+      // Steps sail the same run only on the version of the game that sailed them: another's
+      // stay on disk for it, and V offers the rival's run alone until a new best.
+      if (steps.run && steps.run->gameVersion == GALESKERRY_VERSION) {
         bestRunSteps = recordedStepsOf(*steps.run);
       }
     }

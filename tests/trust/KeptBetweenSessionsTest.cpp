@@ -1,7 +1,7 @@
 // What the real game keeps between sessions: a won run's records, ghost and steps survive closing
-// and starting the game again; a friend's ghost races from another player's folders and never
-// replaces theirs; a ghost of another layout is refused before any window opens; D on the title
-// sails today's course.
+// and starting the game again (the steps offered on the version that sailed them); a friend's
+// ghost races from another player's folders and never replaces theirs; a ghost of another layout
+// is refused before any window opens; D on the title sails today's course.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -100,6 +100,19 @@ TEST_F(KeptBetweenSessions, AWonRunAndItsGhostSurviveClosingAndStartingAgain) {
   EXPECT_TRUE(notesHold("Best on this course: " + tenthsText(best)));
   closeGame();
   EXPECT_EQ(loadRecords(place).records.find(42, layout)->runs, 2);
+
+  // Another version of the game may sail the same steps otherwise: they are kept, not offered.
+  const std::string stepsFile = place.bestRunFile(42, layout);
+  LoadedBestRun older = loadBestRun(place, 42, layout, best, 90000, 1.0f);
+  ASSERT_TRUE(older.run) << older.message;
+  older.run->gameVersion = "0.0.1-older";
+  const std::string olderText = encodeBestRunFile(*older.run);
+  std::ofstream(stepsFile, std::ios::binary) << olderText;
+  startOnCourse42();
+  EXPECT_FALSE(app->bestRunWatchable());
+  EXPECT_FALSE(app->bestRun.empty()) << "its ghost races as ever";
+  closeGame();
+  EXPECT_EQ(fileText(stepsFile), olderText);
 }
 
 TEST_F(KeptBetweenSessions, AFriendsGhostRacesFromOtherFoldersAndNeverReplacesTheirs) {
