@@ -6,16 +6,17 @@
 // the bolt's side and leaves the bolt's glow mirrored on the water under it.
 // Every pixel of the lower half of the screen runs this on a software rasteriser, so powers
 // are written as products and exponentials, and what the vertices can give is taken from them.
-// Below the highest detail the foam's noise is read from a small baked texture and the moon's
-// glitter is left out; at low detail the vertices give the light, the sky and the haze, and the
-// chop, the glint and the bolt's mirror image go.
+// At medium detail the foam's noise is read from a small baked texture and the moon's glitter is
+// left out. At low detail the sea reads no texture at all, for a software rasteriser pays more
+// for one read than for all the rest of a pixel: the vertices give the light, the sky and the
+// haze, the shadows are soft ellipses under the boat and the lighthouse, the foam's pattern is
+// made of a few triangle waves, and the chop, the glint and the bolt's mirror image go.
 uniform vec3 lightPos;
 uniform vec3 eyePos;
 uniform vec3 MatAmb;
 uniform vec3 MatDif;
 uniform vec3 MatSpec;
 uniform float shine;
-uniform sampler2D depthTexture;
 uniform float flash;
 uniform vec3 flashDir;
 
@@ -23,7 +24,13 @@ uniform vec3 flashDir;
 #ifndef DETAIL
 #define DETAIL 2
 #endif
-#if DETAIL < 2
+#if DETAIL > 0
+uniform sampler2D depthTexture;
+in vec3 shadowCoord;
+#else
+in vec4 shadowBlobs;
+#endif
+#if DETAIL == 1
 // The foam's value noise baked into a tile of FoamTileCells lattice cells a side.
 uniform sampler2D foamNoise;
 const float FoamTileCells = 32.0;
@@ -31,7 +38,6 @@ const float FoamTileCells = 32.0;
 
 in vec3 worldPos;
 in vec3 worldNor;
-in vec3 shadowCoord;
 in vec2 foamCoord;
 #if DETAIL > 0
 in vec4 distanceTerms;
@@ -63,13 +69,24 @@ const vec3 ChopSlope = vec3(0.11, 0.08, 0.06);
 // A narrow highlight: pow(x, n) near x = 1, where it matters, as a single exponential.
 float sharpPeak(float x, float n) { return exp2(n * 1.442695 * (x - 1.0)); }
 
+// The light on the water in a caster's shadow, against 1 in the open.
+const float InShadow = 0.35;
+
+#if DETAIL > 0
 // 1 where the light reaches the water, lower where a caster stands between. Outside the light's
 // box the map's border reads as the far plane, so the sea there is lit; beyond the far plane
 // the depth is held just inside it, which nothing drawn can lie behind.
 float lightReaching() {
   float depth = min(shadowCoord.z, 1.0) - ShadowBias;
-  return depth > texture(depthTexture, shadowCoord.xy).r ? 0.35 : 1.0;
+  return depth > texture(depthTexture, shadowCoord.xy).r ? InShadow : 1.0;
 }
+#else
+// The same from the two ellipses: full shadow in their cores, softening out to their edges.
+float lightReaching() {
+  float nearest = min(dot(shadowBlobs.xy, shadowBlobs.xy), dot(shadowBlobs.zw, shadowBlobs.zw));
+  return mix(InShadow, 1.0, smoothstep(0.45, 1.0, nearest));
+}
+#endif
 
 #if DETAIL > 0
 // Wind-driven chop on the long swell: short wave trains that tilt the normal only, faded out
@@ -107,8 +124,17 @@ float valueNoise(vec2 p) {
 float foam(float crest) {
 #if DETAIL == 2
   float n = valueNoise(foamCoord);
-#else
+#elif DETAIL == 1
   float n = texture(foamNoise, foamCoord * (1.0 / FoamTileCells)).r;
+#else
+  // Thin ridges along the wind that wander a little: each has its own strength and breaks in
+  // its own places, from two fractions of its number, so the highs stay rare and unordered.
+  float wander = foamCoord.y + 0.35 * abs(fract(foamCoord.x * 0.23) - 0.5);
+  float ridge = floor(wander);
+  vec2 own = fract(vec2(ridge * 0.618034, ridge * 0.381966 + 0.2));
+  float across = 1.0 - 2.0 * abs(fract(wander) - 0.5);
+  float along = 1.0 - 2.0 * abs(fract(foamCoord.x * 0.5 + own.x * 5.0) - 0.5);
+  float n = across * (3.0 - 2.0 * across) * across * (0.45 + 0.55 * along) * (0.55 + 0.45 * own.y);
 #endif
   float streaks = smoothstep(0.72, 0.92, n);
   float breaking = crest * smoothstep(0.45, 0.8, n);

@@ -3,8 +3,9 @@
 // What changes slowly or linearly across the sea's small triangles (fog, fades, the shadow
 // map's coordinates, the noise and chop phases) is worked out here, per vertex, and only
 // interpolated per pixel: on a software rasteriser every pixel's instruction counts. At low
-// detail the sea's light, its reflected sky and its haze are worked out here too, and the chop
-// that would vary them within a triangle is left out.
+// detail the sea's light, its reflected sky and its haze are worked out here too, the chop
+// that would vary them within a triangle is left out, and the boat's and the lighthouse's
+// shadows are ellipses whose frames are interpolated instead of a shadow map's coordinates.
 uniform mat4 P;
 uniform mat4 V;
 uniform mat4 M;
@@ -26,8 +27,16 @@ in vec3 vertNor;
 
 out vec3 worldPos;
 out vec3 worldNor;
+#if DETAIL > 0
 // Where the point falls in the shadow map: its texture coordinates and depth.
 out vec3 shadowCoord;
+#else
+// The point's place in the frames of the boat's shadow (xy) and the lighthouse's (zw): inside
+// the unit disc is the shadow's core. Affine in the point, so exact when interpolated.
+out vec4 shadowBlobs;
+uniform mat3x2 boatShadowFrame;
+uniform mat3x2 lighthouseShadowFrame;
+#endif
 // x: fog 0..1, y: surface detail (foam, chop) 1 near .. 0 far, z: the light's falloff,
 // w: height on the swell, 0 in the troughs and 1 on the crests.
 #if DETAIL > 0
@@ -96,10 +105,15 @@ void main() {
   worldNor = up - vec3(slopeX, 0.0, slopeZ);
   worldPos = world.xyz;
 
+#if DETAIL > 0
   // The light's box is an orthographic projection: its coordinates are linear across a
   // triangle and need no division per pixel.
   vec4 lightClip = LS * world;
   shadowCoord = lightClip.xyz / lightClip.w * 0.5 + 0.5;
+#else
+  shadowBlobs = vec4(boatShadowFrame * vec3(world.xz, 1.0),
+                     lighthouseShadowFrame * vec3(world.xz, 1.0));
+#endif
 
   vec3 toEye = eyePos - world.xyz;
   float eyeDistance2 = dot(toEye, toEye);

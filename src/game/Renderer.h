@@ -96,8 +96,10 @@ class Renderer {
   // Builds the far and distant obstacles' coarse meshes; run by initGeom.
   void initFarShapes(const std::string& resourceDir);
 
-  // The shadow pass's draws.
+  // The shadow pass's draws; none at low detail, where the sea works its shadows out itself.
   void drawShadowCasters(const Race& race);
+  // The low sea's shadows of the boat and the lighthouse, for the race as it lies now.
+  void uploadSeaShadows(const Race& race) const;
   // The scene into the off-screen target, then the post-processing pass to the window (dimmed
   // behind the pause list).
   void drawScene(int width, int height, const Race& race, const SceneContent& content);

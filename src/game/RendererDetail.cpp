@@ -5,9 +5,9 @@
 
 namespace {
 
-// The shadow map below the whole picture: a square of this many texels a side over the light's
-// 30-unit box, still a finer grain than the boat's edge on the sea at any scene scale.
-constexpr int LowShadowTexels = 768;
+// The shadow map at medium detail: a square of this many texels a side over the light's 30-unit
+// box, still a finer grain than the boat's edge on the sea at any scene scale. The low sea reads
+// no map (its shadows are ellipses worked out per pixel), so it keeps a map of a single texel.
 constexpr int MediumShadowTexels = 1024;
 
 // Rain streaks around the camera at each level; fewer streaks are fewer lines to set up, and
@@ -20,7 +20,7 @@ constexpr GLsizei MediumRain = 1000;
 glm::ivec2 Renderer::shadowMapSize(int width, int height) const {
   switch (detailLevel) {
     case DetailLevel::Low:
-      return {LowShadowTexels, LowShadowTexels};
+      return {1, 1};
     case DetailLevel::Medium:
       return {MediumShadowTexels, MediumShadowTexels};
     case DetailLevel::High:
@@ -53,7 +53,7 @@ void Renderer::applyLevelResources() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, skyFilter);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   }
-  if (detailLevel != DetailLevel::High && foamNoiseTexture == 0) {
+  if (detailLevel == DetailLevel::Medium && foamNoiseTexture == 0) {
     foamNoiseTexture = makeFoamNoiseTexture();
   }
 }

@@ -276,6 +276,7 @@ void Renderer::drawScene(int width, int height, const Race& race, const SceneCon
   uploadFrameUniforms(P, View, cameraPosition, static_cast<float>(race.worldClock.seconds()));
   const StormLight storm = stormLight(race, cameraPosition, content.softerLightning);
   uploadStormLight(storm);
+  uploadSeaShadows(race);
 
   glStencilMask(0x00);
 

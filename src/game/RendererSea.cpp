@@ -1,17 +1,40 @@
-// The sea: the shadow pass from the light and the animated water surface.
+// The sea: the shadow pass from the light (or, at low detail, the shadows' ellipses) and the
+// animated water surface.
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "game/Renderer.h"
 #include "gl/MatrixStack.h"
 #include "gl/Program.h"
 #include "gl/Shape.h"
 #include "platform/WindowManager.h"
+#include "render/BlobShadow.h"
 #include "world/FarMesh.h"
 
 namespace {
 // The water plane spans -1..1 in x and z; the swell's period is defined on this scale.
 constexpr float SeaScale = 300.0f;
 constexpr int WaterMaterial = 9;
+
+// The light that casts the sea's shadows: over the camera's shoulder, so a shadow falls beyond
+// its caster, where the chase camera sees it beside the hull.
+glm::vec3 shadowLight(const Camera& camera) {
+  return camera.eye + 3.0f * camera.up - glm::vec3(8.0f, 0.0f, 0.0f);
+}
+
+// The bodies whose shadows the low sea draws, from the models as drawn: the hull without its mast
+// (3.3 units long, 1.2 wide, its deck and cabin a unit over the water), and the lighthouse's
+// round plinth (10.6 units across), whose tower's shadow falls behind it as seen from the
+// camera by the light.
+constexpr float HullHalfLength = 1.66f;
+constexpr float HullHalfWidth = 0.58f;
+constexpr float HullHeight = 1.0f;
+constexpr float PlinthRadius = 5.3f;
+constexpr float PlinthHeight = 4.0f;
+
+void uploadFrame(const Program& program, const char* name, const glm::mat3x2& frame) {
+  glUniformMatrix3x2fv(program.getUniform(name), 1, GL_FALSE, glm::value_ptr(frame));
+}
 }  // namespace
 
 void Renderer::initShadowMap() {
@@ -32,24 +55,48 @@ void Renderer::drawShadowCasters(const Race& race) {
   if (width <= 0 || height <= 0 || shadowMap.depthMapFBO == 0) {
     return;
   }
+  // The low sea reads no map: its shadows are worked out per pixel.
+  if (detailLevel == DetailLevel::Low) {
+    return;
+  }
   // The map keeps the size of the last real resize, which is the size to draw at.
   glViewport(0, 0, shadowMap.getWidth(), shadowMap.getHeight());
 
   const Camera& camera = race.camera;
-  const glm::vec3 lightTarget = camera.lookAtPoint;
-  const glm::vec3 lightPos = camera.eye + 3.0f * camera.up - glm::vec3(8.0f, 0.0f, 0.0f);
-  shadowMap.beginPass(lightPos, lightTarget);
+  shadowMap.beginPass(shadowLight(camera), camera.lookAtPoint);
   if (shadowMap.canDrawCasters()) {
     drawBoat(race, Model, Pass::Shadow);
     drawLighthouse(race.lighthouseCell.x, race.lighthouseCell.z, Model, Pass::Shadow);
-    // At low detail only the boat and the lighthouse cast shadows: they are what a player
-    // reads the sea's shading by, and the obstacles' casters are most of the pass.
-    if (detailLevel != DetailLevel::Low) {
-      drawTentacles(race, Model, true, Pass::Shadow);
-      drawRocks(race, Model, true, Pass::Shadow);
-    }
+    drawTentacles(race, Model, true, Pass::Shadow);
+    drawRocks(race, Model, true, Pass::Shadow);
   }
   shadowMap.endPass();
+}
+
+void Renderer::uploadSeaShadows(const Race& race) const {
+  // Only the boat and the lighthouse: they are what a player reads the sea's shading by, and
+  // the obstacles stand in the sea's darkest, foggiest stretches.
+  if (detailLevel != DetailLevel::Low || !usable(waveShader)) {
+    return;
+  }
+  const glm::vec3 light = shadowLight(race.camera);
+  ShadowBody hull;
+  hull.base = race.boatPos;
+  // The hull's length runs along the model's z axis.
+  const glm::vec4 bow = boatModel(race) * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
+  const glm::vec2 along(bow.x, bow.z);
+  hull.lengthAxis = glm::dot(along, along) > 0.0f ? glm::normalize(along) : glm::vec2(0.0f, 1.0f);
+  hull.halfLength = HullHalfLength;
+  hull.halfWidth = HullHalfWidth;
+  hull.height = HullHeight;
+  ShadowBody plinth;
+  plinth.base = race.lighthousePos;
+  plinth.halfLength = PlinthRadius;
+  plinth.halfWidth = PlinthRadius;
+  plinth.height = PlinthHeight;
+  waveShader->bind();
+  uploadFrame(*waveShader, "boatShadowFrame", blobShadowFrame(hull, light));
+  uploadFrame(*waveShader, "lighthouseShadowFrame", blobShadowFrame(plinth, light));
 }
 
 void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
@@ -57,8 +104,10 @@ void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
     return;
   }
   waveShader->bind();
-  shadowMap.bindTexture(waveShader);
-  if (foamNoiseTexture != 0) {
+  if (detailLevel != DetailLevel::Low) {
+    shadowMap.bindTexture(waveShader);
+  }
+  if (detailLevel == DetailLevel::Medium && foamNoiseTexture != 0) {
     // Unit 1: the shadow map holds unit 0.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, foamNoiseTexture);

@@ -77,8 +77,9 @@ void Renderer::initShaders(const std::string& resourceDir) {
   waveShader = buildProgram(resourceDir, files::WaveVert, files::WaveFrag, true,
                             {U("P"), U("V"), U("M"), U("lightPos"), U("MatAmb"), U("MatDif"),
                              L("MatSpec"), L("shine"), U("time"), U("waveAmp"), U("waveLen"),
-                             U("depthTexture"), U("LS"), U("eyePos"), A("vertPos"), A("vertNor"),
-                             U("flash"), U("flashDir"), U("wind"), L("foamNoise")},
+                             L("depthTexture"), L("LS"), U("eyePos"), A("vertPos"), A("vertNor"),
+                             U("flash"), U("flashDir"), U("wind"), L("foamNoise"),
+                             L("boatShadowFrame"), L("lighthouseShadowFrame")},
                             defines);
   arrowShader = buildProgram(resourceDir, files::ArrowVert, files::ArrowFrag, true,
                              {U("P"), U("V"), U("M"), A("vertPos"), A("vertNor"), U("MatAmb"),
