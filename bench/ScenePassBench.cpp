@@ -281,7 +281,7 @@ const MeasuredPass Passes[] = {
        glClear(GL_COLOR_BUFFER_BIT);
      },
      [](Application& game) {
-       game.renderer.drawPostProcess(game.renderer.postTexture, glm::vec2(1080.0f, 810.0f), false);
+       game.renderer.drawPostProcessToWindow(1080, 810, false);
      }},
     {"text", nullptr, [](Application& game) { game.drawScreenText(1080, 810); }},
     {"swap", nullptr, [](Application&) { glfwSwapBuffers(session->window()); }},

@@ -1,8 +1,11 @@
 #version 330 core
 // Storm mood over the finished frame: a cold grade in the shadows, a soft vignette and a fine
-// moving film grain; the whole scene dimmed while a list is read over it. One texel read per pixel, filtered only while a slow renderer draws the scene
-// smaller than the window (the texture's own filter says which); highlights and the screen's
-// centre keep their colour.
+// moving film grain; the whole scene dimmed while a list is read over it. One texel read per
+// pixel, filtered only while a slow renderer draws the scene smaller than the window (the
+// texture's own filter says which); highlights and the screen's centre keep their colour.
+// At low detail it reads nothing: it is blended over the scene at the scene's own resolution,
+// the blend multiplying each pixel by twice this colour, so the grade tints the whole frame
+// as it does the shadows (a blend cannot ask how bright the pixel under it is).
 in vec2 screenUV;
 in vec2 fromCentre;
 in float grainPhase;
@@ -22,15 +25,19 @@ out vec4 color;
 const vec3 ColdShadowTint = vec3(0.86, 0.95, 1.10);
 const float GrainStrength = 0.035;
 
+// Darker towards the corners: eased on the squared distance, which needs no square root.
+float vignette() { return mix(0.62, 1.0, smoothstep(0.9025, 0.1444, dot(fromCentre, fromCentre))); }
+
 void main() {
+#if DETAIL == 0
+  color = vec4(0.5 * ColdShadowTint * vignette() * sceneBrightness, 1.0);
+#else
   vec3 scene = texture(screenTexture, screenUV).rgb;
   float luma = dot(scene, vec3(0.2126, 0.7152, 0.0722));
 
   vec3 graded = scene * mix(ColdShadowTint, vec3(1.0), smoothstep(0.35, 0.9, luma));
 
-  // Darker towards the corners: eased on the squared distance, which needs no square root.
-  float vignette = mix(0.62, 1.0, smoothstep(0.9025, 0.1444, dot(fromCentre, fromCentre)));
-  graded *= vignette * sceneBrightness;
+  graded *= vignette() * sceneBrightness;
 
 #if DETAIL == 2
   // Interleaved gradient noise, strongest in the dark parts of the frame: the vertex stage has
@@ -41,4 +48,5 @@ void main() {
 
   // The window's 8-bit channels clamp what is written to 0..1.
   color = vec4(graded, 1.0);
+#endif
 }

@@ -101,9 +101,13 @@ class Renderer {
   // The low sea's shadows of the boat and the lighthouse, for the race as it lies now.
   void uploadSeaShadows(const Race& race) const;
   // The scene into the off-screen target, then the post-processing pass to the window (dimmed
-  // behind the pause list).
+  // behind the pause list). At low detail with the scene at the window's full size, the scene is
+  // drawn straight into the window and graded there; below that size it is graded in the target
+  // at its own resolution and then only stretched to the window.
   void drawScene(int width, int height, const Race& race, const SceneContent& content);
   void drawPostProcessToWindow(int width, int height, bool dimmed);
+  // Whether this frame's scene is drawn straight into the window rather than the target.
+  bool sceneInWindow() const;
   // Size of the off-screen scene target for a window of the given size.
   glm::ivec2 sceneSize(int width, int height) const;
   // Keeps races smooth on slow renderers: given each race frame's working time (without any
@@ -166,6 +170,7 @@ class Renderer {
   std::shared_ptr<Program> waveShader;
   std::shared_ptr<Program> lighthouseShader;
   std::shared_ptr<Program> postProcessShader;
+  std::shared_ptr<Program> scaleUpShader;
   std::shared_ptr<Program> depthDebugShader;
   std::shared_ptr<Program> outlineShader;
   std::shared_ptr<Program> ghostShader;
@@ -206,6 +211,8 @@ class Renderer {
   GLuint postFBO = 0;
   GLuint postRBO = 0;
   GLuint postTexture = 0;
+  // Whether the window's own framebuffer has the depth and stencil a scene needs.
+  bool windowHasDepthStencil = false;
   GLuint quadVAO = 0;
   GLuint quadVBO = 0;
   GLuint cubeMapTexture = 0;
@@ -241,4 +248,8 @@ class Renderer {
  private:
   // The rain's streaks, the sky's filter and the foam's texture for detailLevel.
   void applyLevelResources();
+  // The quad over every pixel of the bound target with the bound program, whatever the scene
+  // left behind (the outline stencil, text blending, the Z key's wire frame); multiplying blends
+  // it as a multiply by twice the program's colour.
+  void drawFullScreenQuad(bool multiplying);
 };

@@ -205,6 +205,22 @@ void Renderer::initFramebuffer() {
 
   requireCompleteFramebuffer();
 
+  // The window's framebuffer may hold the low scene itself, when it has the scene's depth and
+  // stencil: a window made without them keeps every scene in the target.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const auto windowBits = [](GLenum attachment, GLenum sizeName) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    GLint bits = 0;
+    if (type != GL_NONE) {
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, sizeName, &bits);
+    }
+    return bits;
+  };
+  windowHasDepthStencil = windowBits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+                          windowBits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 8;
+
   // Pixels of an object drawn in the normal pass are marked 1; the outline pass draws elsewhere.
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
@@ -253,7 +269,7 @@ void Renderer::drawScene(int width, int height, const Race& race, const SceneCon
     initFramebuffer();
   }
   glViewport(0, 0, scene.x, scene.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, postFBO);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneInWindow() ? 0 : postFBO);
   glEnable(GL_DEPTH_TEST);
   glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
   // The stencil clear obeys the write mask, which the last frame may have left at 0.
@@ -376,9 +392,36 @@ void Renderer::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& V
   cubeShader->unbind();
 }
 
+bool Renderer::sceneInWindow() const {
+  // A software rasteriser pays for a window-sized read of the scene as for a quarter of the
+  // scene itself; at full size the low scene is simply drawn where it will be shown.
+  return detailLevel == DetailLevel::Low && renderScale == 1.0f && windowHasDepthStencil;
+}
+
 void Renderer::drawPostProcessToWindow(int width, int height, bool dimmed) {
-  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
+  if (detailLevel == DetailLevel::Low) {
+    // The grade and the vignette over the scene where it lies, at its own resolution; then, if
+    // that is the target, the plain stretch to the window.
+    const glm::ivec2 scene = sceneSize(width, height);
+    const bool inWindow = sceneInWindow();
+    glBindFramebuffer(GL_FRAMEBUFFER, inWindow ? 0 : postFBO);
+    glViewport(0, 0, scene.x, scene.y);
+    drawPostProcess(postTexture, glm::vec2(scene), dimmed);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (!inWindow && usable(scaleUpShader)) {
+      scaleUpShader->bind();
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, postTexture);
+      glUniform1i(scaleUpShader->getUniform("screenTexture"), 0);
+      drawFullScreenQuad(false);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      scaleUpShader->unbind();
+    }
+    return;
+  }
+  glViewport(0, 0, width, height);
   // The post-processing quad covers every pixel of the window; a clear underneath would only
   // make the rasteriser write the whole window twice. Without that program the window is at
   // least a known white.
@@ -394,16 +437,6 @@ void Renderer::drawPostProcess(GLuint texture, const glm::vec2& resolution, bool
   if (!usable(postProcessShader)) {
     return;
   }
-  // The copy to the window must cover every pixel whatever the scene left behind: the outline
-  // stencil, text blending or the wireframe view of the Z key.
-  const GLboolean stencilWasOn = glIsEnabled(GL_STENCIL_TEST);
-  const GLboolean blendWasOn = glIsEnabled(GL_BLEND);
-  GLint polygonModes[2] = {GL_FILL, GL_FILL};
-  glGetIntegerv(GL_POLYGON_MODE, polygonModes);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_BLEND);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-
   postProcessShader->bind();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -412,17 +445,40 @@ void Renderer::drawPostProcess(GLuint texture, const glm::vec2& resolution, bool
   glUniform1f(postProcessShader->getUniform("iTime"), filmGrainSeconds());
   glUniform1f(postProcessShader->getUniform("sceneBrightness"),
               dimmed ? PausedSceneBrightness : 1.0f);
+  // The low program reads nothing and is laid over the scene instead.
+  drawFullScreenQuad(detailLevel == DetailLevel::Low);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  postProcessShader->unbind();
+}
+
+void Renderer::drawFullScreenQuad(bool multiplying) {
+  const GLboolean stencilWasOn = glIsEnabled(GL_STENCIL_TEST);
+  const GLboolean blendWasOn = glIsEnabled(GL_BLEND);
+  GLint polygonModes[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+  glDisable(GL_STENCIL_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (multiplying) {
+    // source * destination + destination * source: the pixel times twice the colour drawn, so a
+    // colour of 0.5 leaves it as it is and the cold tint's blue above 1 can still be given.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+  } else {
+    glDisable(GL_BLEND);
+  }
   glBindVertexArray(quadVAO);
   glEnableVertexAttribArray(0);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glDisableVertexAttribArray(0);
   glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  postProcessShader->unbind();
-
+  if (multiplying) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(polygonModes[0]));
   if (blendWasOn) {
     glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
   }
   if (stencilWasOn) {
     glEnable(GL_STENCIL_TEST);

@@ -95,9 +95,11 @@ void Renderer::initShaders(const std::string& resourceDir) {
   textShader = buildProgram(resourceDir, files::TextVert, files::TextFrag, true,
                             {U("projection"), U("text"), U("textColor"), A("vertex")});
   postProcessShader = buildProgram(resourceDir, files::PassthroughVert, files::PostProcessFrag,
-                                   true, {U("screenTexture"), U("iResolution"), L("iTime"),
+                                   true, {L("screenTexture"), U("iResolution"), L("iTime"),
                                           U("sceneBrightness")},
                                    defines);
+  scaleUpShader = buildProgram(resourceDir, files::PassthroughVert, files::ScaleUpFrag, true,
+                               {U("screenTexture")});
   depthDebugShader = buildProgram(resourceDir, files::PassthroughVert, files::DepthDebugFrag, true,
                                   {U("depthTexture"), U("LS"), A("vertPos")});
   outlineShader =
