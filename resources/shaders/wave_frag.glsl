@@ -134,7 +134,9 @@ float foam(float crest) {
   vec2 own = fract(vec2(ridge * 0.618034, ridge * 0.381966 + 0.2));
   float across = 1.0 - 2.0 * abs(fract(wander) - 0.5);
   float along = 1.0 - 2.0 * abs(fract(foamCoord.x * 0.5 + own.x * 5.0) - 0.5);
-  float n = across * (3.0 - 2.0 * across) * across * (0.45 + 0.55 * along) * (0.55 + 0.45 * own.y);
+  float ridges = across * (3.0 - 2.0 * across) * across * (0.55 + 0.45 * along);
+  // Spread like the noise it stands for, about its middle: as much sea breaks on the crests.
+  float n = 0.25 + 0.75 * ridges * (0.75 + 0.35 * own.y);
 #endif
   float streaks = smoothstep(0.72, 0.92, n);
   float breaking = crest * smoothstep(0.45, 0.8, n);

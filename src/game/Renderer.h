@@ -246,7 +246,7 @@ class Renderer {
   std::string resourceDirectory;
 
  private:
-  // The rain's streaks, the sky's filter and the foam's texture for detailLevel.
+  // The rain's streaks, the sky's and the rocks' filters and the foam's texture for detailLevel.
   void applyLevelResources();
   // The quad over every pixel of the bound target with the bound program, whatever the scene
   // left behind (the outline stencil, text blending, the Z key's wire frame); multiplying blends

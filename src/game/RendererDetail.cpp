@@ -1,6 +1,7 @@
 // What the detail level changes beyond the programs' own code: the shadow map's size, the
-// rain's streaks, the sky's filter and the sea's foam texture.
+// rain's streaks, the sky's and the rocks' filters and the sea's foam texture.
 #include "game/Renderer.h"
+#include "gl/Texture.h"
 #include "render/SeaFoam.h"
 
 namespace {
@@ -52,6 +53,15 @@ void Renderer::applyLevelResources() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, skyFilter);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, skyFilter);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  }
+  // The low rocks read one level of the stone's mip chain, not a blend of two: half the texels
+  // a pixel, and the two levels differ little at the sizes the rocks are seen at.
+  if (rockTexture) {
+    glBindTexture(GL_TEXTURE_2D, rockTexture->getID());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    detailLevel == DetailLevel::Low ? GL_LINEAR_MIPMAP_NEAREST
+                                                    : GL_LINEAR_MIPMAP_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   if (detailLevel == DetailLevel::Medium && foamNoiseTexture == 0) {
     foamNoiseTexture = makeFoamNoiseTexture();

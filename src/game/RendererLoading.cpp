@@ -142,4 +142,6 @@ void Renderer::initTex(const std::string& resourceDir) {
   rockTexture->init();
   rockTexture->setUnit(0);
   rockTexture->setWrapModes(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+  // The stone's filter follows the detail level, like the sky's.
+  applyLevelResources();
 }

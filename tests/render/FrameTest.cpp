@@ -736,8 +736,9 @@ TEST_F(FrameTest, LowDetailStillDrawsTheRimsTheArrowTheRainTheFlashAndTheFog) {
   }
   const glm::dvec3 farHigh = bandColour(pictures[DetailLevel::Medium], FarSeaBottom, FarSeaTop);
   const glm::dvec3 farLow = bandColour(pictures[DetailLevel::Low], FarSeaBottom, FarSeaTop);
-  EXPECT_LT(glm::length(farLow - farHigh), 6.0) << "far sea " << farHigh.x << ", " << farHigh.y
-                                                 << ", " << farHigh.z << " in the whole picture";
+  EXPECT_LT(glm::length(farLow - farHigh), 6.0)
+      << "far sea " << farHigh.x << ", " << farHigh.y << ", " << farHigh.z
+      << " in the whole picture, " << farLow.x << ", " << farLow.y << ", " << farLow.z << " at low";
 
   const glm::vec3 eye = app->race.camera.getEye();
   const glm::vec3 ahead = eye + 140.0f * app->race.camera.getViewDir();
