@@ -753,6 +753,41 @@ TEST_F(FrameTest, LowDetailStillDrawsTheRimsTheArrowTheRainTheFlashAndTheFog) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// At low detail a scene at the window's full size is drawn straight into the window, and a
+// smaller one into the target and stretched to it; either way the window shows the race, and
+// the pause list's dimming reaches the scene. The dimming is read where the list draws no text.
+TEST_F(FrameTest, LowDetailShowsTheRaceInTheWindowAtEveryScale) {
+  startGame("../resources", DetailSetting::Low);
+  app->gameState = -1;
+  const Image empty = renderFrame();
+  app->gameState = Playing;
+  const auto leftStrip = [](const Image& image) {
+    double sum = 0.0;
+    int count = 0;
+    for (int y = image.height / 5; y < image.height * 4 / 5; ++y) {
+      for (int x = 0; x < image.width / 8; ++x) {
+        const unsigned char* pixel = image.at(x, y);
+        sum += (pixel[0] + pixel[1] + pixel[2]) / 3.0;
+        ++count;
+      }
+    }
+    return sum / count;
+  };
+  for (const float scale : {1.0f, 0.75f, 0.5f}) {
+    SCOPED_TRACE("scene at " + std::to_string(scale));
+    app->renderer.renderScale = scale;
+    app->initFramebuffer();
+    EXPECT_EQ(app->renderer.sceneInWindow(), scale == 1.0f);
+    const Image race = renderFrame();
+    EXPECT_GT(differingPixels(race, empty), race.rgba.size() / 4 / 2);
+    app->paused = true;
+    const Image dimmed = renderFrame();
+    app->paused = false;
+    EXPECT_LT(leftStrip(dimmed), 0.6 * leftStrip(race));
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // Lightning lights the scene the moment it strikes and the light is gone a second later, on
 // either side of the view.
 TEST_F(FrameTest, AStrikeLightsTheSceneAndTheLightFallsBack) {
