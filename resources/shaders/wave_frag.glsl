@@ -133,10 +133,10 @@ float foam(float crest) {
   float ridge = floor(wander);
   vec2 own = fract(vec2(ridge * 0.618034, ridge * 0.381966 + 0.2));
   float across = 1.0 - 2.0 * abs(fract(wander) - 0.5);
-  float along = 1.0 - 2.0 * abs(fract(foamCoord.x * 0.5 + own.x * 5.0) - 0.5);
-  float ridges = across * (3.0 - 2.0 * across) * across * (0.55 + 0.45 * along);
+  float along = 1.0 - 2.0 * abs(fract(foamCoord.x * 1.3 + own.x * 5.0) - 0.5);
+  float ridges = across * (3.0 - 2.0 * across) * across * (0.25 + 0.75 * along);
   // Spread like the noise it stands for, about its middle: as much sea breaks on the crests.
-  float n = 0.25 + 0.75 * ridges * (0.75 + 0.35 * own.y);
+  float n = 0.3 + 0.75 * ridges * (0.45 + 0.7 * own.y);
 #endif
   float streaks = smoothstep(0.72, 0.92, n);
   float breaking = crest * smoothstep(0.45, 0.8, n);
