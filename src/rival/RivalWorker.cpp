@@ -1,8 +1,6 @@
 // The rival's thread: a copy of the race, the player's rival files, and a result handed over.
 #include "rival/RivalWorker.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,16 +9,8 @@
 
 namespace {
 
-// The frame loop shares the machine with the pilot: the pilot yields to it on every core. On
-// a software rasteriser the frame's own threads fill both cores in bursts; a thread of the idle
-// class gives way the moment one of them wakes, where the lowest nice level would still hold a
-// core for its time slice and stretch the frame. Where the idle class is refused, the lowest
-// nice level is the next best.
+// The frame loop shares the machine with the pilot: the pilot yields to it on every core.
 void yieldToTheFrameLoop() {
-  sched_param none{};
-  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0) {
-    return;
-  }
   constexpr int LowestPriority = 19;
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), LowestPriority);
 }

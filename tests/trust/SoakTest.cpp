@@ -10,7 +10,17 @@
 #include "CaptureOutput.h"
 #include "GameRun.h"
 
-using Soak = GameRun;
+class Soak : public GameRun {
+ protected:
+  // Up to two minutes: the pilot needs a second or two of a core the frames leave free.
+  void waitForTheRival() {
+    for (int wait = 0; wait < 6000 && !app->rival; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      app->takeRival();
+    }
+    ASSERT_TRUE(app->rival);
+  }
+};
 
 TEST_F(Soak, TwoHundredRestartsLeaveObjectsVoicesAndMemoryFlat) {
   startGame();
@@ -19,6 +29,9 @@ TEST_F(Soak, TwoHundredRestartsLeaveObjectsVoicesAndMemoryFlat) {
   tap(GLFW_KEY_ENTER);
   tap(GLFW_KEY_ENTER);
   ASSERT_EQ(app->gameState, Playing);
+  // The course's rival is worked out once, on its own thread, and kept for the session: let it
+  // join before anything is counted, so its arrival is not taken for growth.
+  ASSERT_NO_FATAL_FAILURE(waitForTheRival());
 
   const auto restart = [this] {
     tap(GLFW_KEY_X);
@@ -69,11 +82,7 @@ TEST_F(Soak, AnHourOfRacesLeavesMemoryFlatAfterTheFirstMinutes) {
   ASSERT_EQ(app->gameState, Playing);
   // The course's rival is worked out once, on its own thread, and kept for the session: let it
   // join before the hour is judged, so its arrival is not taken for growth.
-  for (int wait = 0; wait < 6000 && !app->rival; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    app->takeRival();
-  }
-  ASSERT_TRUE(app->rival);
+  ASSERT_NO_FATAL_FAILURE(waitForTheRival());
 
   // Thirty seconds of race (or of a wreck sinking, should the boat meet the field), drawn every
   // three seconds of it, then a second on the loss screen and a restart.
