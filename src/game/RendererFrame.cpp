@@ -407,7 +407,8 @@ void Renderer::drawPostProcessToWindow(int width, int height, bool dimmed) {
     const bool inWindow = sceneInWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, inWindow ? 0 : postFBO);
     glViewport(0, 0, scene.x, scene.y);
-    drawPostProcess(postTexture, glm::vec2(scene), dimmed);
+    // No texture bound: the low program reads none, and the target may be the one drawn into.
+    drawPostProcess(0, glm::vec2(scene), dimmed);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     if (!inWindow && usable(scaleUpShader)) {
