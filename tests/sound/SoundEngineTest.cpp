@@ -86,7 +86,9 @@ void PrintTo(const PlaybackPath& path, std::ostream* out) { *out << path.name; }
 // the test has been dropped, which closes the device.
 class RecordedOutput : public testing::Test {
  protected:
-  void SetUp() override { useWaveOutput(dir.file("alsoft.conf"), wavePath); }
+  // The mixer works in short periods: what the tests time against the wall clock (a sound's
+  // start, a silence) then reaches the file within 5 ms rather than 21, whatever load is added.
+  void SetUp() override { useWaveOutput(dir.file("alsoft.conf"), wavePath, "period_size = 256"); }
 
   TempDir dir;
   const std::string wavePath = dir.file("mix.wav");
