@@ -58,7 +58,6 @@ constexpr const char* TextVert = "/shaders/text2D_vert.glsl";
 constexpr const char* TextFrag = "/shaders/text2D_frag.glsl";
 constexpr const char* PassthroughVert = "/shaders/passthrough_vert.glsl";
 constexpr const char* PostProcessFrag = "/shaders/post_processing_frag.glsl";
-constexpr const char* ScaleUpFrag = "/shaders/scale_up_frag.glsl";
 constexpr const char* DepthDebugFrag = "/shaders/depth_debug_frag.glsl";
 constexpr const char* OutlineVert = "/shaders/outline_vert.glsl";
 constexpr const char* OutlineFrag = "/shaders/outline_frag.glsl";

@@ -3,9 +3,10 @@
 // moving film grain; the whole scene dimmed while a list is read over it. One texel read per
 // pixel, filtered only while a slow renderer draws the scene smaller than the window (the
 // texture's own filter says which); highlights and the screen's centre keep their colour.
-// At low detail it reads nothing: it is blended over the scene at the scene's own resolution,
-// the blend multiplying each pixel by twice this colour, so the grade tints the whole frame
-// as it does the shadows (a blend cannot ask how bright the pixel under it is).
+// At low detail the grade tints the whole frame as it does the shadows and asks no pixel's
+// brightness, so it costs nothing over the read that stretches the scene to the window; built
+// with LAID_OVER it reads nothing at all and is blended over a scene drawn at the window's own
+// size, the blend multiplying each pixel by twice this colour.
 in vec2 screenUV;
 in vec2 fromCentre;
 in float grainPhase;
@@ -30,7 +31,12 @@ float vignette() { return mix(0.62, 1.0, smoothstep(0.9025, 0.1444, dot(fromCent
 
 void main() {
 #if DETAIL == 0
-  color = vec4(0.5 * ColdShadowTint * vignette() * sceneBrightness, 1.0);
+  vec3 grade = ColdShadowTint * vignette() * sceneBrightness;
+#ifdef LAID_OVER
+  color = vec4(0.5 * grade, 1.0);
+#else
+  color = vec4(texture(screenTexture, screenUV).rgb * grade, 1.0);
+#endif
 #else
   vec3 scene = texture(screenTexture, screenUV).rgb;
   float luma = dot(scene, vec3(0.2126, 0.7152, 0.0722));

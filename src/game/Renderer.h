@@ -102,8 +102,8 @@ class Renderer {
   void uploadSeaShadows(const Race& race) const;
   // The scene into the off-screen target, then the post-processing pass to the window (dimmed
   // behind the pause list). At low detail with the scene at the window's full size, the scene is
-  // drawn straight into the window and graded there; below that size it is graded in the target
-  // at its own resolution and then only stretched to the window.
+  // drawn straight into the window and the grade laid over it there; below that size the one
+  // read that stretches it to the window grades it too.
   void drawScene(int width, int height, const Race& race, const SceneContent& content);
   void drawPostProcessToWindow(int width, int height, bool dimmed);
   // Whether this frame's scene is drawn straight into the window rather than the target.
@@ -122,7 +122,8 @@ class Renderer {
   bool chooseFirstRaceScale();
   void drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& View,
                   std::shared_ptr<MatrixStack> Projection, const Race& race);
-  void drawPostProcess(GLuint texture, const glm::vec2& resolution, bool dimmed);
+  void drawPostProcess(Program& program, GLuint texture, const glm::vec2& resolution, bool dimmed,
+                       bool multiplying);
   void drawWater(std::shared_ptr<MatrixStack> Model);
   // The frame's camera, light, clock and swell, uploaded once to every program that draws the
   // scene; the light stands above the eye.
@@ -170,7 +171,8 @@ class Renderer {
   std::shared_ptr<Program> waveShader;
   std::shared_ptr<Program> lighthouseShader;
   std::shared_ptr<Program> postProcessShader;
-  std::shared_ptr<Program> scaleUpShader;
+  // The low grade laid over a scene drawn straight into the window, reading nothing.
+  std::shared_ptr<Program> gradeOverlayShader;
   std::shared_ptr<Program> depthDebugShader;
   std::shared_ptr<Program> outlineShader;
   std::shared_ptr<Program> ghostShader;

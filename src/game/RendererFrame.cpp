@@ -400,56 +400,39 @@ bool Renderer::sceneInWindow() const {
 
 void Renderer::drawPostProcessToWindow(int width, int height, bool dimmed) {
   glDisable(GL_DEPTH_TEST);
-  if (detailLevel == DetailLevel::Low) {
-    // The grade and the vignette over the scene where it lies, at its own resolution; then, if
-    // that is the target, the plain stretch to the window.
-    const glm::ivec2 scene = sceneSize(width, height);
-    const bool inWindow = sceneInWindow();
-    glBindFramebuffer(GL_FRAMEBUFFER, inWindow ? 0 : postFBO);
-    glViewport(0, 0, scene.x, scene.y);
-    // No texture bound: the low program reads none, and the target may be the one drawn into.
-    drawPostProcess(0, glm::vec2(scene), dimmed);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    if (!inWindow && usable(scaleUpShader)) {
-      scaleUpShader->bind();
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, postTexture);
-      glUniform1i(scaleUpShader->getUniform("screenTexture"), 0);
-      drawFullScreenQuad(false);
-      glBindTexture(GL_TEXTURE_2D, 0);
-      scaleUpShader->unbind();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  const glm::vec2 resolution(static_cast<float>(width), static_cast<float>(height));
+  if (sceneInWindow()) {
+    // No texture bound: the overlay reads none, and the window holds the scene it is laid over.
+    if (usable(gradeOverlayShader)) {
+      drawPostProcess(*gradeOverlayShader, 0, resolution, dimmed, true);
     }
     return;
   }
-  glViewport(0, 0, width, height);
   // The post-processing quad covers every pixel of the window; a clear underneath would only
   // make the rasteriser write the whole window twice. Without that program the window is at
   // least a known white.
   if (!usable(postProcessShader)) {
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-  }
-  drawPostProcess(postTexture, glm::vec2(static_cast<float>(width), static_cast<float>(height)),
-                  dimmed);
-}
-
-void Renderer::drawPostProcess(GLuint texture, const glm::vec2& resolution, bool dimmed) {
-  if (!usable(postProcessShader)) {
     return;
   }
-  postProcessShader->bind();
+  drawPostProcess(*postProcessShader, postTexture, resolution, dimmed, false);
+}
+
+void Renderer::drawPostProcess(Program& program, GLuint texture, const glm::vec2& resolution,
+                               bool dimmed, bool multiplying) {
+  program.bind();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(postProcessShader->getUniform("screenTexture"), 0);
-  glUniform2fv(postProcessShader->getUniform("iResolution"), 1, glm::value_ptr(resolution));
-  glUniform1f(postProcessShader->getUniform("iTime"), filmGrainSeconds());
-  glUniform1f(postProcessShader->getUniform("sceneBrightness"),
-              dimmed ? PausedSceneBrightness : 1.0f);
-  // The low program reads nothing and is laid over the scene instead.
-  drawFullScreenQuad(detailLevel == DetailLevel::Low);
+  glUniform1i(program.getUniform("screenTexture"), 0);
+  glUniform2fv(program.getUniform("iResolution"), 1, glm::value_ptr(resolution));
+  glUniform1f(program.getUniform("iTime"), filmGrainSeconds());
+  glUniform1f(program.getUniform("sceneBrightness"), dimmed ? PausedSceneBrightness : 1.0f);
+  drawFullScreenQuad(multiplying);
   glBindTexture(GL_TEXTURE_2D, 0);
-  postProcessShader->unbind();
+  program.unbind();
 }
 
 void Renderer::drawFullScreenQuad(bool multiplying) {

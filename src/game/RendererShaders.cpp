@@ -98,8 +98,10 @@ void Renderer::initShaders(const std::string& resourceDir) {
                                    true, {L("screenTexture"), U("iResolution"), L("iTime"),
                                           U("sceneBrightness")},
                                    defines);
-  scaleUpShader = buildProgram(resourceDir, files::PassthroughVert, files::ScaleUpFrag, true,
-                               {U("screenTexture")});
+  gradeOverlayShader =
+      buildProgram(resourceDir, files::PassthroughVert, files::PostProcessFrag, true,
+                   {L("screenTexture"), U("iResolution"), L("iTime"), U("sceneBrightness")},
+                   defines + "#define LAID_OVER\n");
   depthDebugShader = buildProgram(resourceDir, files::PassthroughVert, files::DepthDebugFrag, true,
                                   {U("depthTexture"), U("LS"), A("vertPos")});
   outlineShader =

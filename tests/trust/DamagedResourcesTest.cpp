@@ -51,7 +51,7 @@ std::vector<std::string> everyResourceFile() {
         shaders::LighthouseVert, shaders::LighthouseFrag, shaders::WaveVert, shaders::WaveFrag,
         shaders::ArrowVert, shaders::ArrowFrag, shaders::CubeVert, shaders::CubeFrag,
         shaders::TexVert, shaders::TexFrag, shaders::TextVert, shaders::TextFrag,
-        shaders::PassthroughVert, shaders::PostProcessFrag, shaders::ScaleUpFrag,
+        shaders::PassthroughVert, shaders::PostProcessFrag,
         shaders::DepthDebugFrag,
         shaders::OutlineVert, shaders::OutlineFrag, shaders::GhostVert, shaders::GhostFrag,
         shaders::DepthVert, shaders::DepthFrag,
