@@ -3,7 +3,7 @@
 // title, then races with W held and a 0.2 s turn every 1.5 s over several obstacle fields, each
 // laid out by its own course number.
 //   galeskerry_frame_bench [--race-seconds=N] [--screen-seconds=N] [--fields=N]
-//                          [--full-resolution] [--detail=LEVEL] [--trace]
+//                          [--full-resolution | --scene-scale=F] [--detail=LEVEL] [--trace]
 //                          [--ghost | --ghost-hidden] [resourceDir]
 // Before the game opens, a plain full-window textured copy with the swap is timed in a window of
 // its own: the reference (timed again after the game has closed; the multiples are of the mean).
@@ -14,7 +14,7 @@
 // what a player sees. Each field's race is also reported for its first two seconds alone and for
 // its frames with a strike; the worst field counts. Like the game, the loop lowers the scene's
 // resolution while race frames are slow; --full-resolution pins the scene at the window's size
-// instead. --detail sets the game's detail setting (auto, as a player starts with, unless
+// instead, and --scene-scale at that share of its width and height. --detail sets the game's detail setting (auto, as a player starts with, unless
 // given); each race's level, the scale it settled at and the resident memory are printed. The median CPU time of the whole process per frame (all rasteriser threads) is printed
 // too, which says more than the wall clock on a machine shared with other work. --trace lists every
 // race frame: when it began, its time, its CPU time and the scene's scale. --ghost first sails each course's
@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
   double screenSeconds = 2.0;
   double fieldCount = 3.0;
   std::string resourceDir = "../resources";
-  bool fullResolution = false;
+  // A pinned scale (--full-resolution pins 1); none lets the game adapt it as it would.
+  double pinnedScale = 0.0;
   bool trace = false;
   bool withGhost = false;
   bool ghostHidden = false;
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     constexpr const char* DetailFlag = "--detail=";
     if (arg == "--full-resolution") {
-      fullResolution = true;
+      pinnedScale = 1.0;
     } else if (arg.rfind(DetailFlag, 0) == 0) {
       if (readSettingValue(*findSetting("detail"), arg.substr(std::strlen(DetailFlag)), chosen)) {
         std::fprintf(stderr, "%s: the detail is auto, low, medium or high\n", arg.c_str());
@@ -208,7 +209,8 @@ int main(int argc, char** argv) {
       ghostHidden = arg == "--ghost-hidden";
     } else if (!readNumberFlag(arg, "--race-seconds=", raceSeconds) &&
                !readNumberFlag(arg, "--screen-seconds=", screenSeconds) &&
-               !readNumberFlag(arg, "--fields=", fieldCount)) {
+               !readNumberFlag(arg, "--fields=", fieldCount) &&
+               !readNumberFlag(arg, "--scene-scale=", pinnedScale)) {
       resourceDir = arg;
     }
   }
@@ -225,7 +227,8 @@ int main(int argc, char** argv) {
 
   FrameLoop::Options loopOptions;
   loopOptions.printFrameStats = false;
-  loopOptions.adaptResolution = !fullResolution;
+  pinnedScale = pinnedScale > 0.0 ? std::clamp(pinnedScale, 0.25, 1.0) : 0.0;
+  loopOptions.adaptResolution = pinnedScale == 0.0;
   // Each frame is waited for, so its time is its own.
   loopOptions.finishEachFrame = true;
   std::vector<Phase> screens;
@@ -239,9 +242,9 @@ int main(int argc, char** argv) {
     }
     // No frame limit: the benchmark measures drawing, not the display's refresh.
     glfwSwapInterval(0);
-    if (fullResolution) {
-      // Pinned at the window's size whatever scale the loading frames chose for the first race.
-      session.game().renderer.renderScale = 1.0f;
+    if (pinnedScale > 0.0) {
+      // Pinned whatever scale the loading frames chose for the first race.
+      session.game().renderer.renderScale = static_cast<float>(pinnedScale);
       session.game().initFramebuffer();
     }
     FrameLoop loop(session.game(), session.window(), loopOptions);
@@ -350,8 +353,11 @@ int main(int argc, char** argv) {
         winFrames[0].cpuMilliseconds, winFrames[1].cpuMilliseconds, winFrames[2].cpuMilliseconds);
   }
   if (worstField != nullptr) {
-    std::printf("worst course (by median): %s%s\n", worstField->name.c_str(),
-                fullResolution ? ", scene pinned at full resolution" : "");
+    std::printf("worst course (by median): %s", worstField->name.c_str());
+    if (pinnedScale > 0.0) {
+      std::printf(", scene pinned at %.1f%% of the window's width and height", 100.0 * pinnedScale);
+    }
+    std::printf("\n");
   }
   return 0;
 }

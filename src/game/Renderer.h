@@ -20,6 +20,7 @@
 #include "render/Frustum.h"
 #include "render/Lightning.h"
 #include "render/Rain.h"
+#include "render/SceneScale.h"
 #include "render/SeaTiles.h"
 #include "render/ShadowMap.h"
 #include "render/TextRenderer.h"
@@ -112,8 +113,8 @@ class Renderer {
   glm::ivec2 sceneSize(int width, int height) const;
   // Keeps races smooth on slow renderers: given each race frame's working time (without any
   // wait for the display), lowers the resolution the scene is drawn at while race frames are
-  // slow and raises it again once they are fast. Frames that are not a race in progress start
-  // the judging afresh. Text is always drawn at the window's resolution. When a second of race
+  // slow and tries it finer again while they are fast (render/SceneScale). Frames that are not a
+  // race in progress start the judging afresh. Text is always drawn at the window's resolution. When a second of race
   // frames at the smallest scale is still slower than 60 a second, slowAtSmallestScale is set.
   void adaptRenderScale(double frameSeconds, bool racing);
   // The scale the session's first race starts at, from the frames drawn at loading
@@ -233,9 +234,7 @@ class Renderer {
   glm::vec3 frameEye{0.0f};
 
   float renderScale = 1.0f;
-  // The race frames since the scale last changed or was last judged to stay.
-  std::vector<double> recentFrameSeconds;
-  double secondsSinceScaleChange = 0.0;
+  SceneScaleJudge sceneScaleJudge;
   // The working time of the last frame drawn at loading, with every race pass; 0 until then.
   double warmUpFrameSeconds = 0.0;
   bool slowAtSmallestScale = false;

@@ -36,8 +36,7 @@ void Renderer::applyDetailLevel(DetailLevel level) {
   initShadowMap();
   applyLevelResources();
   // The frames drawn at the old level say nothing of the new one's.
-  recentFrameSeconds.clear();
-  secondsSinceScaleChange = 0.0;
+  sceneScaleJudge.restart();
   slowAtSmallestScale = false;
 }
 

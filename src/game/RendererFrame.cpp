@@ -72,38 +72,9 @@ glm::ivec2 Renderer::sceneSize(int width, int height) const {
           std::max(1, static_cast<int>(std::lround(renderScale * static_cast<float>(height))))};
 }
 
-namespace {
-
-// Frames slower than the first bound make the scene coarser, frames faster than the second make
-// it finer again; between them it stays, so the resolution does not hunt. A frame that waits for
-// a 60 Hz display (16.7 ms) lies between them.
-constexpr double SlowFrame = 1.0 / 45.0;
-constexpr double FastFrame = 1.0 / 80.0;
-constexpr double SixtyHertzFrame = 1.0 / 60.0;
-// About three quarters of a race frame's work on a software rasteriser is shading pixels.
-constexpr double PixelShare = 0.75;
-constexpr float ScaleStep = 0.125f;
-constexpr float SmallestScale = 0.5f;
-
-// The scale a slow race should step down to from the given one, its frames typically taking
-// the given time. The pixels' share of a frame goes with the square of the scale; the rest
-// (vertices, the window-sized post-processing and text) stays, so aiming as if it all shrank
-// would take several steps, a stutter each, to settle.
-float coarserScale(double typical, float scale) {
-  const double fixedPart = (1.0 - PixelShare) * typical;
-  const double aimedPixels = std::max(0.0, SlowFrame - fixedPart) / (typical - fixedPart);
-  const auto aimed = static_cast<float>(std::sqrt(aimedPixels)) * scale;
-  return std::max(SmallestScale, std::floor(aimed / ScaleStep) * ScaleStep);
-}
-
-}  // namespace
-
 bool Renderer::chooseFirstRaceScale() {
   // Later races start where the last one was.
-  if (warmUpFrameSeconds <= SlowFrame) {
-    return false;
-  }
-  const float scale = coarserScale(warmUpFrameSeconds, renderScale);
+  const float scale = SceneScaleJudge::scaleForFrame(renderScale, warmUpFrameSeconds);
   if (scale == renderScale) {
     return false;
   }
@@ -113,43 +84,14 @@ bool Renderer::chooseFirstRaceScale() {
 }
 
 void Renderer::adaptRenderScale(double frameSeconds, bool racing) {
-  // Judged on the median of the frames since the last change, so one slow frame (a strike, a
-  // hiccup of the machine) moves nothing; a coarser scene is chosen after a few frames, so the
-  // first race does not stutter for long, a finer one only after a second of fast frames.
-  constexpr double SecondsBeforeCoarser = 0.25;
-  constexpr size_t FramesBeforeCoarser = 5;
-  constexpr double SecondsBeforeFiner = 1.0;
   // Only race frames tell what the scene costs; the text screens would always call for more.
   // Each race is judged afresh, from its own frames.
   if (!racing) {
-    recentFrameSeconds.clear();
-    secondsSinceScaleChange = 0.0;
+    sceneScaleJudge.restart();
     return;
   }
-  recentFrameSeconds.push_back(frameSeconds);
-  secondsSinceScaleChange += frameSeconds;
-  if (secondsSinceScaleChange < SecondsBeforeCoarser ||
-      recentFrameSeconds.size() < FramesBeforeCoarser) {
-    return;
-  }
-  std::vector<double> sorted = recentFrameSeconds;
-  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-  std::nth_element(sorted.begin(), middle, sorted.end());
-  const double typical = *middle;
-  float scale = renderScale;
-  // A second of frames at the smallest scale that a 60 Hz display would still have to wait
-  // for: only less detail can help.
-  slowAtSmallestScale = renderScale == SmallestScale && typical > SixtyHertzFrame &&
-                        secondsSinceScaleChange >= SecondsBeforeFiner;
-  if (typical > SlowFrame) {
-    scale = coarserScale(typical, scale);
-  } else if (typical < FastFrame && secondsSinceScaleChange >= SecondsBeforeFiner) {
-    scale = std::min(1.0f, scale + ScaleStep);
-  }
-  if (secondsSinceScaleChange >= SecondsBeforeFiner || scale != renderScale) {
-    recentFrameSeconds.clear();
-    secondsSinceScaleChange = 0.0;
-  }
+  const float scale = sceneScaleJudge.judge(renderScale, frameSeconds);
+  slowAtSmallestScale = sceneScaleJudge.slowAtSmallestScale();
   if (scale != renderScale) {
     renderScale = scale;
     initFramebuffer();

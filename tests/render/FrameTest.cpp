@@ -523,12 +523,12 @@ TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
     double seconds;
     float scale;
   } steps[] = {
-      {"steady frames between the bounds", Playing, 0.016, 3.0, 1.0f},
+      {"steady frames between the bounds", Playing, 0.021, 3.0, 1.0f},
       {"one slow frame among steady ones", Playing, 0.2, 0.2, 1.0f},
-      {"steady frames after it", Playing, 0.016, 0.5, 1.0f},
+      {"steady frames after it", Playing, 0.021, 0.5, 1.0f},
       {"slow frames", Playing, 0.060, 1.5, 0.5f},
       {"still slow, already smallest", Playing, 0.060, 3.0, 0.5f},
-      {"frames between the bounds again", Playing, 0.016, 3.0, 0.5f},
+      {"frames between the bounds again", Playing, 0.021, 3.0, 0.5f},
       {"fast text screens", StartPrompt, 0.005, 3.0, 0.5f},
       {"fast race frames, one step a second", Playing, 0.005, 1.5, 0.625f},
       {"fast race frames until whole", Playing, 0.005, 5.0, 1.0f},
@@ -568,10 +568,10 @@ TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
     EXPECT_EQ(app->renderer.renderScale, c.scale);
     EXPECT_EQ(textureSize(app->renderer.postTexture),
               glm::ivec2(std::lround(c.scale * GameWidth), std::lround(c.scale * GameHeight)));
-    // Steady race frames after it change nothing.
+    // Steady race frames after it, neither slow nor with room for more, change nothing.
     app->gameState = Playing;
     for (int frame = 0; frame < 120; ++frame) {
-      app->adaptRenderScale(0.016);
+      app->adaptRenderScale(0.021);
     }
     EXPECT_EQ(app->renderer.renderScale, c.scale);
     app->gameState = StartPrompt;
@@ -598,6 +598,10 @@ TEST_F(FrameTest, AutoStepsDownWhileTheSmallestSceneIsSlowAndNeverSavesIt) {
   };
   EXPECT_EQ(slowSecond(0.016), "") << "60 a second is fast enough";
   EXPECT_EQ(app->renderer.detailLevel, DetailLevel::High);
+  // Such frames try a finer scene; the slow ones below start again from the smallest.
+  app->renderer.renderScale = 0.5f;
+  app->initFramebuffer();
+  app->renderer.sceneScaleJudge.restart();
   const struct {
     DetailLevel level;
     const char* name;
