@@ -4,11 +4,12 @@
 // time. Pure logic, without GL: the renderer hands the judge each race frame's working time
 // and draws the next frames at the scale it answers.
 //
-// Frames slower than SlowFrame make the scene coarser at once. Frames well under it try the next
-// finer scale, a step a second: a software rasteriser's frame is largely work that stays whatever
-// the scale (the vertices, the window-sized stretch, the text), so how much a finer scene costs
-// is found out by drawing it. A try that turns out slow is taken back, and the next try waits
-// twice as long as the last, so a machine at its limit settles instead of hunting.
+// Frames slower than SlowFrame (40 a second) make the scene coarser at once. Frames under
+// RoomForFiner (45 a second) try the next finer scale, a step a second: a software rasteriser's
+// frame is largely work that stays whatever the scale (the vertices, the window-sized stretch,
+// the text), so how much a finer scene costs is found out by drawing it. A try that turns out
+// slow is taken back, and the next try waits twice as long as the last, so a machine at its
+// limit settles instead of hunting.
 
 #include <vector>
 
@@ -19,9 +20,9 @@ constexpr float SceneScaleStep = 0.125f;
 class SceneScaleJudge {
  public:
   // Frames slower than this make the scene coarser.
-  static constexpr double SlowFrame = 1.0 / 45.0;
+  static constexpr double SlowFrame = 1.0 / 40.0;
   // Frames faster than this, for a second, try the next finer scale.
-  static constexpr double RoomForFiner = 1.0 / 50.0;
+  static constexpr double RoomForFiner = 1.0 / 45.0;
 
   // One race frame drawn at scale, taking frameSeconds of work; the scale to draw the next
   // frames at. Judged on the median of the frames since the last change, so one slow frame (a

@@ -523,12 +523,12 @@ TEST_F(FrameTest, SlowFramesLowerTheSceneResolutionAndFastOnesRestoreIt) {
     double seconds;
     float scale;
   } steps[] = {
-      {"steady frames between the bounds", Playing, 0.021, 3.0, 1.0f},
+      {"steady frames between the bounds", Playing, 0.023, 3.0, 1.0f},
       {"one slow frame among steady ones", Playing, 0.2, 0.2, 1.0f},
-      {"steady frames after it", Playing, 0.021, 0.5, 1.0f},
+      {"steady frames after it", Playing, 0.023, 0.5, 1.0f},
       {"slow frames", Playing, 0.060, 1.5, 0.5f},
       {"still slow, already smallest", Playing, 0.060, 3.0, 0.5f},
-      {"frames between the bounds again", Playing, 0.021, 3.0, 0.5f},
+      {"frames between the bounds again", Playing, 0.023, 3.0, 0.5f},
       {"fast text screens", StartPrompt, 0.005, 3.0, 0.5f},
       {"fast race frames, one step a second", Playing, 0.005, 1.5, 0.625f},
       {"fast race frames until whole", Playing, 0.005, 5.0, 1.0f},
@@ -559,7 +559,7 @@ TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
   const struct {
     double warmUpSeconds;
     float scale;
-  } cases[] = {{0.010, 1.0f}, {0.030, 0.75f}, {0.080, 0.5f}};
+  } cases[] = {{0.010, 1.0f}, {0.035, 0.75f}, {0.080, 0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.warmUpSeconds);
     app->renderer.renderScale = 1.0f;
@@ -571,7 +571,7 @@ TEST_F(FrameTest, TheFirstRaceStartsAtTheScaleItsLoadingFramesCallFor) {
     // Steady race frames after it, neither slow nor with room for more, change nothing.
     app->gameState = Playing;
     for (int frame = 0; frame < 120; ++frame) {
-      app->adaptRenderScale(0.021);
+      app->adaptRenderScale(0.023);
     }
     EXPECT_EQ(app->renderer.renderScale, c.scale);
     app->gameState = StartPrompt;

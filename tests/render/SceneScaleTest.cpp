@@ -68,7 +68,7 @@ TEST(SceneScaleJudge, OneSlowFrameMovesNothingASlowStretchDoes) {
   SceneScaleJudge judge;
   float scale = 0.75f;
   for (int frame = 0; frame < 60; ++frame) {
-    scale = judge.judge(scale, frame == 30 ? 0.2 : 0.021);
+    scale = judge.judge(scale, frame == 30 ? 0.2 : 0.024);
   }
   EXPECT_EQ(scale, 0.75f);
   for (int frame = 0; frame < 30 && scale == 0.75f; ++frame) {
@@ -89,7 +89,7 @@ TEST(SceneScaleJudge, SaysWhenTheSmallestSceneIsStillSlow) {
   judge.restart();
   EXPECT_FALSE(judge.slowAtSmallestScale());
   for (double t = 0.0; t < 1.2; t += 0.015) {
-    scale = judge.judge(scale, 0.015);
+    judge.judge(SmallestSceneScale, 0.015);
   }
   EXPECT_FALSE(judge.slowAtSmallestScale());
 }
