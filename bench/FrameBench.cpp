@@ -14,13 +14,14 @@
 // what a player sees. Each field's race is also reported for its first two seconds alone and for
 // its frames with a strike; the worst field counts. Like the game, the loop lowers the scene's
 // resolution while race frames are slow; --full-resolution pins the scene at the window's size
-// instead, and --scene-scale at that share of its width and height. --detail sets the game's detail setting (auto, as a player starts with, unless
-// given); each race's level, the scale it settled at and the resident memory are printed. The median CPU time of the whole process per frame (all rasteriser threads) is printed
-// too, which says more than the wall clock on a machine shared with other work. --trace lists every
-// race frame: when it began, its time, its CPU time and the scene's scale. --ghost first sails each course's
-// race once untimed and gives it to the game as the session's best run, so the timed race chases
-// its ghost half a second behind it; --ghost-hidden sails the same two races with the ghost hidden
-// (G), the same frames without its pass.
+// instead, and --scene-scale at that share of its width and height. --detail sets the game's detail
+// setting (auto, as a player starts with, unless given); each race's level, the scale it settled at
+// and the resident memory are printed. The median CPU time of the whole process per frame (all
+// rasteriser threads) is printed too, which says more than the wall clock on a machine shared with
+// other work. --trace lists every race frame: when it began, its time, its CPU time and the scene's
+// scale. --ghost first sails each course's race once untimed and gives it to the game as the
+// session's best run, so the timed race chases its ghost half a second behind it; --ghost-hidden
+// sails the same two races with the ghost hidden (G), the same frames without its pass.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +36,8 @@
 
 #include "GameSession.h"
 #include "ReferenceCopy.h"
-#include "player/SettingsTable.h"
 #include "platform/FrameLoop.h"
+#include "player/SettingsTable.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ double residentMegabytes() {
   unsigned long residentPages = 0;
   const int read = std::fscanf(statm, "%lu %lu", &sizePages, &residentPages);
   std::fclose(statm);
-  return read == 2 ? static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-                         (1024.0 * 1024.0)
+  return read == 2 ? static_cast<double>(residentPages) *
+                         static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
                    : 0.0;
 }
 
@@ -334,10 +335,11 @@ int main(int argc, char** argv) {
         reference);
     printRow("  frames with a strike",
              summarise(phase.frames, [](const Frame& f) { return f.strike; }), reference);
-    std::printf("  %s detail, scene at %.1f%% of the window's width and height at the end, "
-                "%.0f MB resident\n",
-                levelName(phase.endLevel), 100.0 * static_cast<double>(phase.endScale),
-                phase.residentMegabytes);
+    std::printf(
+        "  %s detail, scene at %.1f%% of the window's width and height at the end, "
+        "%.0f MB resident\n",
+        levelName(phase.endLevel), 100.0 * static_cast<double>(phase.endScale),
+        phase.residentMegabytes);
     if (whole.median >= worstMedian) {
       worstMedian = whole.median;
       worstField = &phase;

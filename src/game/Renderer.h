@@ -114,8 +114,9 @@ class Renderer {
   // Keeps races smooth on slow renderers: given each race frame's working time (without any
   // wait for the display), lowers the resolution the scene is drawn at while race frames are
   // slow and tries it finer again while they are fast (render/SceneScale). Frames that are not a
-  // race in progress start the judging afresh. Text is always drawn at the window's resolution. When a second of race
-  // frames at the smallest scale is still slower than 60 a second, slowAtSmallestScale is set.
+  // race in progress start the judging afresh. Text is always drawn at the window's resolution.
+  // When a second of race frames at the smallest scale is still slower than 60 a second,
+  // slowAtSmallestScale is set.
   void adaptRenderScale(double frameSeconds, bool racing);
   // The scale the session's first race starts at, from the frames drawn at loading
   // (warmUpFrameSeconds), chosen before its first frame so that none is drawn at a size the

@@ -26,8 +26,7 @@ float SceneScaleJudge::scaleForFrame(float scale, double frameSeconds) {
     return scale;
   }
   const double fixedPart = (1.0 - PixelShare) * frameSeconds;
-  const double aimedPixels =
-      std::max(0.0, SlowFrame - fixedPart) / (frameSeconds - fixedPart);
+  const double aimedPixels = std::max(0.0, SlowFrame - fixedPart) / (frameSeconds - fixedPart);
   const auto aimed = static_cast<float>(std::sqrt(aimedPixels)) * scale;
   return std::max(SmallestSceneScale, std::floor(aimed / SceneScaleStep) * SceneScaleStep);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // A machine whose race frames take a fixed part plus a part that goes with the scene's pixels.
