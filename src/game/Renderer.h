@@ -173,7 +173,8 @@ class Renderer {
   std::shared_ptr<Program> waveShader;
   std::shared_ptr<Program> lighthouseShader;
   std::shared_ptr<Program> postProcessShader;
-  // The low grade laid over a scene drawn straight into the window, reading nothing.
+  // The low grade laid over a scene drawn straight into the window, reading nothing; null at
+  // the other levels.
   std::shared_ptr<Program> gradeOverlayShader;
   std::shared_ptr<Program> depthDebugShader;
   std::shared_ptr<Program> outlineShader;

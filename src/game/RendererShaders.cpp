@@ -98,10 +98,13 @@ void Renderer::initShaders(const std::string& resourceDir) {
                                    true, {L("screenTexture"), U("iResolution"), L("iTime"),
                                           U("sceneBrightness")},
                                    defines);
+  // Only a low scene is ever drawn straight into the window.
   gradeOverlayShader =
-      buildProgram(resourceDir, files::PassthroughVert, files::PostProcessFrag, true,
-                   {L("screenTexture"), U("iResolution"), L("iTime"), U("sceneBrightness")},
-                   defines + "#define LAID_OVER\n");
+      detailLevel == DetailLevel::Low
+          ? buildProgram(resourceDir, files::PassthroughVert, files::PostProcessFrag, true,
+                         {L("screenTexture"), U("iResolution"), L("iTime"), U("sceneBrightness")},
+                         defines + "#define LAID_OVER\n")
+          : nullptr;
   depthDebugShader = buildProgram(resourceDir, files::PassthroughVert, files::DepthDebugFrag, true,
                                   {U("depthTexture"), U("LS"), A("vertPos")});
   outlineShader =

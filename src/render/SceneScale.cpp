@@ -46,9 +46,10 @@ float SceneScaleJudge::judge(float scale, double frameSeconds) {
       recentFrameSeconds.size() < FramesBeforeCoarser) {
     return scale;
   }
-  std::vector<double> sorted = recentFrameSeconds;
-  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-  std::nth_element(sorted.begin(), middle, sorted.end());
+  // Only the median is asked of these frames, so they are partly sorted where they lie.
+  const auto middle =
+      recentFrameSeconds.begin() + static_cast<std::ptrdiff_t>(recentFrameSeconds.size() / 2);
+  std::nth_element(recentFrameSeconds.begin(), middle, recentFrameSeconds.end());
   const double typical = *middle;
   const bool judgedLongEnough = secondsSinceChange >= SecondsBeforeFiner;
   slowAtSmallest = scale == SmallestSceneScale && typical > SixtyHertzFrame && judgedLongEnough;
