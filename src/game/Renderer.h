@@ -94,7 +94,7 @@ class Renderer {
   // The shadow map's size for a window of the given size: the window's own for the whole
   // picture, a smaller square below it.
   glm::ivec2 shadowMapSize(int width, int height) const;
-  // Builds the far and distant obstacles' coarse meshes; run by initGeom.
+  // Builds the far, distant and horizon obstacles' coarse meshes; run by initGeom.
   void initFarShapes(const std::string& resourceDir);
 
   // The shadow pass's draws; none at low detail, where the sea works its shadows out itself.
@@ -162,6 +162,9 @@ class Renderer {
                  bool boxes = false);
   // The view test against the frame's view volume.
   bool sphereOutsideView(const glm::vec3& centre, float radius) const;
+  // The distance from which a coarser mesh, taken up from fullResolutionDistance in the whole
+  // picture at the window's full size, takes over in this scene, at its scale and detail level.
+  float standInFrom(float fullResolutionDistance) const;
 
   WindowManager* windowManager = nullptr;
 
@@ -192,12 +195,14 @@ class Renderer {
   std::shared_ptr<Shape> tentacleShape;
   std::shared_ptr<Shape> rockShape;
   std::shared_ptr<Shape> lighthouseShape;
-  // Coarse stand-ins drawn for far obstacles, and coarser ones for distant obstacles; null when
-  // their model could not be read.
+  // Coarse stand-ins drawn for far obstacles, coarser ones for distant obstacles and coarsest
+  // for those on the horizon; null when their model could not be read.
   std::shared_ptr<Shape> rockFarShape;
   std::shared_ptr<Shape> rockDistantShape;
+  std::shared_ptr<Shape> rockHorizonShape;
   std::shared_ptr<Shape> tentacleFarShape;
   std::shared_ptr<Shape> tentacleDistantShape;
+  std::shared_ptr<Shape> tentacleHorizonShape;
 
   std::vector<std::shared_ptr<Shape>> boatParts;
   // What the boat and the lighthouse cast into the shadow map: each one coarse mesh, a texel or two

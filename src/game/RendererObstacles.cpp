@@ -1,6 +1,7 @@
 // Drawing the rocks and the tentacles in the shadow, normal and outline passes, and their
 // collision boxes as wire frames while the player asks for them.
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -22,12 +23,14 @@ constexpr int BoxMaterial = 11;
 const glm::vec3 UpAxis(0.0f, 1.0f, 0.0f);
 
 // The obstacles' stand-ins. A far rock spans a few dozen pixels and a far tentacle a handful; a
-// distant one half as many, where the coarser cells move its outline by no more pixels than the
-// far mesh's do at its own distance.
+// distant one half as many, and one on the horizon half as many again, where each coarser mesh
+// moves its outline by no more pixels than the far mesh's do at its own distance.
 constexpr StandIn RockFar{1.2f, 100.0f};
 constexpr StandIn RockDistant{2.0f, 170.0f};
+constexpr StandIn RockHorizon{4.0f, 340.0f};
 constexpr StandIn TentacleFar{0.3f, 80.0f};
 constexpr StandIn TentacleDistant{0.6f, 160.0f};
+constexpr StandIn TentacleHorizon{1.2f, 320.0f};
 
 // The view test on the sphere around a box; every obstacle's box encloses it as drawn, so an
 // obstacle is never skipped while any of it could be seen.
@@ -38,8 +41,7 @@ bool boxOutsideView(const Renderer& renderer, const AABB& box) {
 
 // The unit cube stretched over the box, in lines, with the box material on the simple program,
 // which must be bound.
-void drawBoxFrame(const Renderer& app, const std::shared_ptr<MatrixStack>& Model,
-                  const AABB& box) {
+void drawBoxFrame(const Renderer& app, const std::shared_ptr<MatrixStack>& Model, const AABB& box) {
   if (app.cubeShape == nullptr) {
     return;
   }
@@ -61,29 +63,38 @@ struct InView {
   const std::shared_ptr<Shape>* mesh;
 };
 
-// An obstacle's meshes, finest first, and where the coarser ones take over.
+// An obstacle's mesh and the stand-in that takes over from it further out.
+struct MeshFrom {
+  const std::shared_ptr<Shape>& mesh;
+  float fromDistance;
+};
+
+// An obstacle's meshes: the finest, then its stand-ins from the nearest out.
 struct DetailLevels {
   const std::shared_ptr<Shape>& near;
-  const std::shared_ptr<Shape>& far;
-  float farFrom;
-  const std::shared_ptr<Shape>& distant;
-  float distantFrom;
+  std::array<MeshFrom, 3> standIns;
 
   // A missing stand-in is replaced by the next finer mesh.
   const std::shared_ptr<Shape>& at(float distanceSquared) const {
-    if (distant && distanceSquared > distantFrom * distantFrom) {
-      return distant;
+    for (auto coarser = standIns.rbegin(); coarser != standIns.rend(); ++coarser) {
+      if (coarser->mesh && distanceSquared > coarser->fromDistance * coarser->fromDistance) {
+        return coarser->mesh;
+      }
     }
-    return far && distanceSquared > farFrom * farFrom ? far : near;
+    return near;
   }
 };
 
 // What an obstacle casts into the shadow map: its far stand-in at any distance (its shadow's edge
-// moves by half a cell at most, on a sea whose chop and fog soften it anyway), and the distant one
-// from where that is drawn at full resolution.
+// moves by half a cell at most, on a sea whose chop and fog soften it anyway), and the coarser
+// ones from where they are drawn in the whole picture at full resolution.
 DetailLevels shadowLevels(const std::shared_ptr<Shape>& near, const std::shared_ptr<Shape>& far,
-                          const std::shared_ptr<Shape>& distant, const StandIn& distantStandIn) {
-  return {near, far, 0.0f, distant, distantStandIn.fromDistance};
+                          const std::shared_ptr<Shape>& distant, const StandIn& distantStandIn,
+                          const std::shared_ptr<Shape>& horizon, const StandIn& horizonStandIn) {
+  return {near,
+          {{{far, 0.0f},
+            {distant, distantStandIn.fromDistance},
+            {horizon, horizonStandIn.fromDistance}}}};
 }
 
 // The obstacles in view (all of them without culling), nearest to the eye first so that the
@@ -155,23 +166,28 @@ void drawEachInView(Renderer& app, const std::vector<Obstacle>& obstacles,
   }
 }
 
-std::shared_ptr<Shape> loadFarShape(const std::string& path, float cellSize) {
+// The model's stand-ins, one for each of the three cell sizes given, finest first; null where the
+// model cannot be read or a stand-in keeps no triangle.
+std::array<std::shared_ptr<Shape>, 3> loadStandIns(const std::string& path,
+                                                   const std::array<StandIn, 3>& standIns) {
   std::vector<ObjShape> shapes;
   std::vector<tinyobj::material_t> materials;
   std::string error;
+  std::array<std::shared_ptr<Shape>, 3> loaded;
   // A model that cannot be read was reported when it was loaded for near drawing.
   if (!loadObj(shapes, materials, error, path, nullptr) || shapes.empty()) {
-    return nullptr;
+    return loaded;
   }
-  const ObjShape coarse = coarsenMesh(shapes[0], cellSize);
-  if (coarse.mesh.indices.empty()) {
-    return nullptr;
+  for (std::size_t level = 0; level < standIns.size(); ++level) {
+    const ObjShape coarse = coarsenMesh(shapes[0], standIns[level].cellSize);
+    if (!coarse.mesh.indices.empty()) {
+      loaded[level] = std::make_shared<Shape>();
+      loaded[level]->setFromObjShape(coarse);
+      loaded[level]->computeBounds();
+      loaded[level]->init();
+    }
   }
-  auto shape = std::make_shared<Shape>();
-  shape->setFromObjShape(coarse);
-  shape->computeBounds();
-  shape->init();
-  return shape;
+  return loaded;
 }
 
 }  // namespace
@@ -179,10 +195,14 @@ std::shared_ptr<Shape> loadFarShape(const std::string& path, float cellSize) {
 void Renderer::initFarShapes(const std::string& resourceDir) {
   const std::string rock = resourceDir + resources::RockModel;
   const std::string tentacle = resourceDir + resources::TentacleModel;
-  rockFarShape = loadFarShape(rock, RockFar.cellSize);
-  rockDistantShape = loadFarShape(rock, RockDistant.cellSize);
-  tentacleFarShape = loadFarShape(tentacle, TentacleFar.cellSize);
-  tentacleDistantShape = loadFarShape(tentacle, TentacleDistant.cellSize);
+  const auto rocks = loadStandIns(rock, {RockFar, RockDistant, RockHorizon});
+  rockFarShape = rocks[0];
+  rockDistantShape = rocks[1];
+  rockHorizonShape = rocks[2];
+  const auto tentacles = loadStandIns(tentacle, {TentacleFar, TentacleDistant, TentacleHorizon});
+  tentacleFarShape = tentacles[0];
+  tentacleDistantShape = tentacles[1];
+  tentacleHorizonShape = tentacles[2];
 }
 
 void Renderer::drawTentacles(const Race& race, std::shared_ptr<MatrixStack> Model, bool cull,
@@ -198,13 +218,19 @@ void Renderer::drawTentacles(const Race& race, std::shared_ptr<MatrixStack> Mode
   if (material != NoMaterial) {
     setMaterial(material, prog);
   }
+  // A tentacle's stand-ins take over where they show no more error at any level: its thin curl
+  // comes apart in a coarser mesh long before a rock's dome loses its shape.
+  const auto tentacleStandInFrom = [this](const StandIn& standIn) {
+    return standInDistance(standIn.fromDistance, renderScale);
+  };
   const DetailLevels levels =
       mode == Pass::Shadow
-          ? shadowLevels(tentacleShape, tentacleFarShape, tentacleDistantShape, TentacleDistant)
-          : DetailLevels{tentacleShape, tentacleFarShape,
-                         standInDistance(TentacleFar.fromDistance, renderScale),
-                         tentacleDistantShape,
-                         standInDistance(TentacleDistant.fromDistance, renderScale)};
+          ? shadowLevels(tentacleShape, tentacleFarShape, tentacleDistantShape, TentacleDistant,
+                         tentacleHorizonShape, TentacleHorizon)
+          : DetailLevels{tentacleShape,
+                         {{{tentacleFarShape, tentacleStandInFrom(TentacleFar)},
+                           {tentacleDistantShape, tentacleStandInFrom(TentacleDistant)},
+                           {tentacleHorizonShape, tentacleStandInFrom(TentacleHorizon)}}}};
   const double now = race.worldClock.seconds();
   drawEachInView(*this, race.dummyManager.getDummies(), levels,
                  {Model, cull, race.camera.getEye(), mode, prog, material, boxes},
@@ -234,9 +260,12 @@ void Renderer::drawRocks(const Race& race, std::shared_ptr<MatrixStack> Model, b
   }
   const DetailLevels levels =
       mode == Pass::Shadow
-          ? shadowLevels(rockShape, rockFarShape, rockDistantShape, RockDistant)
-          : DetailLevels{rockShape, rockFarShape, standInDistance(RockFar.fromDistance, renderScale),
-                         rockDistantShape, standInDistance(RockDistant.fromDistance, renderScale)};
+          ? shadowLevels(rockShape, rockFarShape, rockDistantShape, RockDistant, rockHorizonShape,
+                         RockHorizon)
+          : DetailLevels{rockShape,
+                         {{{rockFarShape, standInFrom(RockFar.fromDistance)},
+                           {rockDistantShape, standInFrom(RockDistant.fromDistance)},
+                           {rockHorizonShape, standInFrom(RockHorizon.fromDistance)}}}};
   drawEachInView(*this, race.rockManager.getRocks(), levels,
                  {Model, cull, race.camera.getEye(), mode, prog, NoMaterial, boxes},
                  [](MatrixStack& M, const Rock& rock) {

@@ -19,6 +19,18 @@ std::optional<DetailLevel> lowerLevel(DetailLevel level) {
   return std::nullopt;
 }
 
+float standInDistanceShare(DetailLevel level) {
+  switch (level) {
+    case DetailLevel::Low:
+      return 0.5f;
+    case DetailLevel::Medium:
+      return 0.75f;
+    case DetailLevel::High:
+      break;
+  }
+  return 1.0f;
+}
+
 const char* levelName(DetailLevel level) {
   switch (level) {
     case DetailLevel::Low:

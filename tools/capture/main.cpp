@@ -103,27 +103,32 @@ class Capture {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  const bool small = !arguments.empty() && arguments.front() == "--small";
-  if (small) {
-    arguments.erase(arguments.begin());
-  }
+  bool small = false;
   // The scene can be pictured at the resolution a slow renderer settles at.
   float sceneScale = 1.0f;
-  constexpr const char* ScaleFlag = "--scene-scale=";
-  if (!arguments.empty() && arguments.front().rfind(ScaleFlag, 0) == 0) {
-    sceneScale = std::clamp(std::strtof(arguments.front().c_str() + std::strlen(ScaleFlag), nullptr),
-                            0.125f, 1.0f);
-    arguments.erase(arguments.begin());
-  }
   // The whole picture unless another level is asked for, whatever renderer draws it.
   PlayerSettings chosen;
   chosen.detail = DetailSetting::High;
+  constexpr const char* ScaleFlag = "--scene-scale=";
   constexpr const char* DetailFlag = "--detail=";
-  if (!arguments.empty() && arguments.front().rfind(DetailFlag, 0) == 0) {
-    if (readSettingValue(*findSetting("detail"), arguments.front().substr(std::strlen(DetailFlag)),
-                         chosen)) {
-      std::cerr << arguments.front() << ": the detail is auto, low, medium or high" << std::endl;
-      return 2;
+  // The options come before the folders, in any order; anything else that looks like an option
+  // is refused rather than taken for the folder to write into.
+  while (!arguments.empty() && arguments.front().rfind("--", 0) == 0) {
+    const std::string& option = arguments.front();
+    if (option == "--small") {
+      small = true;
+    } else if (option.rfind(ScaleFlag, 0) == 0) {
+      sceneScale =
+          std::clamp(std::strtof(option.c_str() + std::strlen(ScaleFlag), nullptr), 0.125f, 1.0f);
+    } else if (option.rfind(DetailFlag, 0) == 0) {
+      if (readSettingValue(*findSetting("detail"), option.substr(std::strlen(DetailFlag)),
+                           chosen)) {
+        std::cerr << option << ": the detail is auto, low, medium or high" << std::endl;
+        return 2;
+      }
+    } else {
+      arguments.clear();
+      break;
     }
     arguments.erase(arguments.begin());
   }
@@ -260,7 +265,8 @@ int main(int argc, char** argv) {
   const auto sailHome = [&](float metresShort) {
     game.race.boatPos = game.race.lighthousePos + glm::vec3(0.0f, 2.0f, -metresShort);
     game.race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-    game.race.camera.eye = glm::vec3(game.race.boatPos.x, game.race.camera.eye.y, game.race.boatPos.z - 5.0f);
+    game.race.camera.eye =
+        glm::vec3(game.race.boatPos.x, game.race.camera.eye.y, game.race.boatPos.z - 5.0f);
     session.press(GLFW_KEY_W);
     capture.run(20.0f, [&game] { return game.race.won; });
     session.release(GLFW_KEY_W);
