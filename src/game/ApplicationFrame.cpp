@@ -123,6 +123,11 @@ void Application::warmUpDrawing() {
   // Nothing of it is shown; the first real frame draws over it. The bolts strike in a copy of
   // the race, so the race itself is left as it was.
   Race lit = race;
+  // The camera as the race's first step places it behind the boat. Until a race has stepped,
+  // its view is none, and a warm-up that looks nowhere builds the programs of nothing it misses
+  // (the lighthouse's first drawing cost a race's first frame over 100 ms) and times a frame far
+  // lighter than the start line's.
+  lit.camera.follow(lit.boatPos, lit.boatDir, lit.worldClock.seconds());
   const glm::vec3 eye = lit.camera.getEye();
   const glm::vec3 ahead = eye + 100.0f * lit.camera.getViewDir();
   const glm::vec3 top(ahead.x, 100.0f, ahead.z);

@@ -162,9 +162,6 @@ class Renderer {
                  bool boxes = false);
   // The view test against the frame's view volume.
   bool sphereOutsideView(const glm::vec3& centre, float radius) const;
-  // The distance from which a coarser mesh, taken up from fullResolutionDistance in the whole
-  // picture at the window's full size, takes over in this scene, at its scale and detail level.
-  float standInFrom(float fullResolutionDistance) const;
 
   WindowManager* windowManager = nullptr;
 

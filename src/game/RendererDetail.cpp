@@ -3,7 +3,6 @@
 #include "game/Renderer.h"
 #include "gl/Texture.h"
 #include "render/SeaFoam.h"
-#include "world/FarMesh.h"
 
 namespace {
 
@@ -29,10 +28,6 @@ glm::ivec2 Renderer::shadowMapSize(int width, int height) const {
       break;
   }
   return {width, height};
-}
-
-float Renderer::standInFrom(float fullResolutionDistance) const {
-  return standInDistance(fullResolutionDistance, renderScale * standInDistanceShare(detailLevel));
 }
 
 void Renderer::applyDetailLevel(DetailLevel level) {
@@ -62,9 +57,9 @@ void Renderer::applyLevelResources() {
   // a pixel, and the two levels differ little at the sizes the rocks are seen at.
   if (rockTexture) {
     glBindTexture(GL_TEXTURE_2D, rockTexture->getID());
-    glTexParameteri(
-        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-        detailLevel == DetailLevel::Low ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    detailLevel == DetailLevel::Low ? GL_LINEAR_MIPMAP_NEAREST
+                                                    : GL_LINEAR_MIPMAP_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   if (detailLevel == DetailLevel::Medium && foamNoiseTexture == 0) {

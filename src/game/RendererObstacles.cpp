@@ -32,6 +32,18 @@ constexpr StandIn TentacleFar{0.3f, 80.0f};
 constexpr StandIn TentacleDistant{0.6f, 160.0f};
 constexpr StandIn TentacleHorizon{1.2f, 320.0f};
 
+// Where a stand-in takes over in this frame's scene, at its scale. A rock's take over nearer at a
+// lower level; a tentacle's keep the whole picture's distances at every level, as its thin curl
+// comes apart in a coarser mesh long before a rock's dome loses its shape.
+float rockStandInFrom(const Renderer& renderer, const StandIn& standIn) {
+  return standInDistance(standIn.fromDistance,
+                         renderer.renderScale * standInDistanceShare(renderer.detailLevel));
+}
+
+float tentacleStandInFrom(const Renderer& renderer, const StandIn& standIn) {
+  return standInDistance(standIn.fromDistance, renderer.renderScale);
+}
+
 // The view test on the sphere around a box; every obstacle's box encloses it as drawn, so an
 // obstacle is never skipped while any of it could be seen.
 bool boxOutsideView(const Renderer& renderer, const AABB& box) {
@@ -218,19 +230,14 @@ void Renderer::drawTentacles(const Race& race, std::shared_ptr<MatrixStack> Mode
   if (material != NoMaterial) {
     setMaterial(material, prog);
   }
-  // A tentacle's stand-ins take over where they show no more error at any level: its thin curl
-  // comes apart in a coarser mesh long before a rock's dome loses its shape.
-  const auto tentacleStandInFrom = [this](const StandIn& standIn) {
-    return standInDistance(standIn.fromDistance, renderScale);
-  };
   const DetailLevels levels =
       mode == Pass::Shadow
           ? shadowLevels(tentacleShape, tentacleFarShape, tentacleDistantShape, TentacleDistant,
                          tentacleHorizonShape, TentacleHorizon)
           : DetailLevels{tentacleShape,
-                         {{{tentacleFarShape, tentacleStandInFrom(TentacleFar)},
-                           {tentacleDistantShape, tentacleStandInFrom(TentacleDistant)},
-                           {tentacleHorizonShape, tentacleStandInFrom(TentacleHorizon)}}}};
+                         {{{tentacleFarShape, tentacleStandInFrom(*this, TentacleFar)},
+                           {tentacleDistantShape, tentacleStandInFrom(*this, TentacleDistant)},
+                           {tentacleHorizonShape, tentacleStandInFrom(*this, TentacleHorizon)}}}};
   const double now = race.worldClock.seconds();
   drawEachInView(*this, race.dummyManager.getDummies(), levels,
                  {Model, cull, race.camera.getEye(), mode, prog, material, boxes},
@@ -263,9 +270,9 @@ void Renderer::drawRocks(const Race& race, std::shared_ptr<MatrixStack> Model, b
           ? shadowLevels(rockShape, rockFarShape, rockDistantShape, RockDistant, rockHorizonShape,
                          RockHorizon)
           : DetailLevels{rockShape,
-                         {{{rockFarShape, standInFrom(RockFar.fromDistance)},
-                           {rockDistantShape, standInFrom(RockDistant.fromDistance)},
-                           {rockHorizonShape, standInFrom(RockHorizon.fromDistance)}}}};
+                         {{{rockFarShape, rockStandInFrom(*this, RockFar)},
+                           {rockDistantShape, rockStandInFrom(*this, RockDistant)},
+                           {rockHorizonShape, rockStandInFrom(*this, RockHorizon)}}}};
   drawEachInView(*this, race.rockManager.getRocks(), levels,
                  {Model, cull, race.camera.getEye(), mode, prog, NoMaterial, boxes},
                  [](MatrixStack& M, const Rock& rock) {

@@ -9,6 +9,7 @@
 #include "gl/Shape.h"
 #include "platform/WindowManager.h"
 #include "render/BlobShadow.h"
+#include "world/FarMesh.h"
 
 namespace {
 // The water plane spans -1..1 in x and z; the swell's period is defined on this scale.
@@ -119,11 +120,13 @@ void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
   setModel(waveShader, Model);
   // The frustum planes are this frame's: render extracts them before the sea is drawn. Each
   // tile's box is widened by the most the swell lifts or lowers the plane. The coarse tiles stand
-  // in nearer when the scene is drawn smaller or at a lower level, as the obstacles' coarse
-  // meshes do.
+  // in nearer when the scene is drawn smaller, as the obstacles' coarse meshes do, but not at a
+  // lower level: the low sea's light is worked out at its vertices, and coarser tiles nearer
+  // would darken the far sea.
   waterShape->drawRanges(seaCulling
-                             ? seaTiles.visibleRanges(frustum, Model->topMatrix(), swell::Amplitude,
-                                                      frameEye, standInFrom(seaFineDistance))
+                             ? seaTiles.visibleRanges(frustum, Model->topMatrix(),
+                                                      swell::Amplitude, frameEye,
+                                                      standInDistance(seaFineDistance, renderScale))
                              : seaTiles.allRanges());
   Model->popMatrix();
   waveShader->unbind();

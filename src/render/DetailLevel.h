@@ -20,10 +20,10 @@ DetailLevel levelForRenderer(const std::string& rendererName);
 // The next level down, or nothing from Low.
 std::optional<DetailLevel> lowerLevel(DetailLevel level);
 
-// The share of its distance from which a level draws each coarser mesh (the obstacles' stand-ins,
-// the sea's coarse tiles): High's takes each up where it moves an outline by no more pixels than
-// the finer mesh shows; Low's at half that distance, twice the error on things a few dozen pixels
-// across for a fraction of their triangles, each of which costs a software rasteriser its setup.
+// The share of its distance from which a level draws a rock's coarser meshes: High takes each up
+// where it moves the outline by no more pixels than the finer mesh shows; Low at half that
+// distance, twice the error on rocks a few dozen pixels across, for a fraction of the triangles,
+// each of which costs a software rasteriser its setup.
 float standInDistanceShare(DetailLevel level);
 
 // "low", "medium", "high": as the settings file and the console name the level.

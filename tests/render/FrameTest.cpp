@@ -668,9 +668,11 @@ size_t differingPixels(const Image& a, const Image& b) {
   return differing;
 }
 
-// Rows of the sea far out, under the horizon, a second into a race with the chase camera.
-constexpr int FarSeaBottom = 565;
-constexpr int FarSeaTop = 580;
+// Rows of the sea far out, under the horizon, a second into a race with the chase camera: wide
+// enough to take in the haze over the whole far sea rather than one of its streaks of foam, whose
+// pattern differs between the levels.
+constexpr int FarSeaBottom = 510;
+constexpr int FarSeaTop = 630;
 
 glm::dvec3 bandColour(const Image& image, int bottom, int top) {
   glm::dvec3 sum(0.0);
@@ -703,7 +705,12 @@ TEST_F(FrameTest, LowDetailStillDrawsTheRimsTheArrowTheRainTheFlashAndTheFog) {
   app->race.lastLightningTime = app->race.worldClock.seconds() + 1000.0;
   app->race.lightning1.update(10.0f);
   app->race.lightning2.update(10.0f);
-  const auto still = [&] { return renderFrame(); };
+  // The shadow casters first, as every frame of the game draws them: a level's new shadow map
+  // holds nothing until they are.
+  const auto still = [&] {
+    app->renderDepthPass();
+    return renderFrame();
+  };
   std::shared_ptr<Program> parkedProgram;
   std::shared_ptr<Shape> parkedShape;
   const struct {

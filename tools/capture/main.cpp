@@ -265,8 +265,7 @@ int main(int argc, char** argv) {
   const auto sailHome = [&](float metresShort) {
     game.race.boatPos = game.race.lighthousePos + glm::vec3(0.0f, 2.0f, -metresShort);
     game.race.boatDir = glm::vec3(0.0f, 0.0f, 1.0f);
-    game.race.camera.eye =
-        glm::vec3(game.race.boatPos.x, game.race.camera.eye.y, game.race.boatPos.z - 5.0f);
+    game.race.camera.eye = glm::vec3(game.race.boatPos.x, game.race.camera.eye.y, game.race.boatPos.z - 5.0f);
     session.press(GLFW_KEY_W);
     capture.run(20.0f, [&game] { return game.race.won; });
     session.release(GLFW_KEY_W);
