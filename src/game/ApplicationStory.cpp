@@ -29,13 +29,15 @@ constexpr float IntroMusicVolume = 0.4f;
 const glm::vec3 White(1.0f, 1.0f, 1.0f);
 
 
-// A list under its hint line, each line centred and spaced evenly down the screen; heights are
-// shares of the window's height.
+// A list under its hint line, each line centred and spaced evenly down the screen, closer than
+// lineSpacing when that would take the last line below lowestLineHeight; heights are shares of
+// the window's height.
 struct ListLayout {
   float hintHeight;
   float firstLineHeight;
   float lineSpacing;
   float lineScale;
+  float lowestLineHeight;
 };
 
 void drawCentredList(const TextRenderer& text, const std::shared_ptr<Program>& shader,
@@ -44,10 +46,15 @@ void drawCentredList(const TextRenderer& text, const std::shared_ptr<Program>& s
   const float s = textScaleFor(width);
   const auto h = static_cast<float>(height);
   text.renderCentred(shader, hint, width, layout.hintHeight * h, 0.45f * s, White);
+  const float spacing =
+      lines.size() < 2 ? layout.lineSpacing
+                       : std::min(layout.lineSpacing,
+                                  (layout.firstLineHeight - layout.lowestLineHeight) /
+                                      static_cast<float>(lines.size() - 1));
   float y = layout.firstLineHeight * h;
   for (const std::string& line : lines) {
     text.renderCentred(shader, line, width, y, layout.lineScale * s, White);
-    y -= layout.lineSpacing * h;
+    y -= spacing * h;
   }
 }
 
@@ -165,8 +172,9 @@ void Application::drawPauseNotice(int width, int height) {
 }
 
 void Application::drawSettingsList(int width, int height) {
-  // Under the notice or the heading, clear of the racing title above and the timer below.
-  constexpr ListLayout SettingsLayout{0.7f, 0.62f, 0.054f, 0.55f};
+  // Under the notice or the heading, clear of the racing title above and the timer below; the
+  // last line keeps as far from the foot of the screen as the timer's own line.
+  constexpr ListLayout SettingsLayout{0.7f, 0.62f, 0.054f, 0.55f, 0.06f};
   if (controlsOpen) {
     drawControlsList(width, height);
     return;
@@ -199,7 +207,7 @@ ArrowBand Application::arrowBand(int width, int height) const {
 
 void Application::drawControlsList(int width, int height) {
   // Thirteen lines fit between the hint and the timer at this spacing.
-  constexpr ListLayout ControlsLayout{0.7f, 0.64f, 0.045f, 0.45f};
+  constexpr ListLayout ControlsLayout{0.7f, 0.64f, 0.045f, 0.45f, 0.06f};
   const std::string hint = controlsMenu.note().empty()
                                ? "Enter sets a key, Escape goes back"
                                : controlsMenu.note();

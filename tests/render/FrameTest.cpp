@@ -919,6 +919,30 @@ TEST_F(FrameTest, ThePausedSceneIsDimmedBehindTheSettingsList) {
   EXPECT_NEAR(resumed, racing, 0.1 * racing) << racing << " racing, " << resumed << " resumed";
 }
 
+// The settings list, a line longer each time a setting is added, closes up rather than runs its
+// last line (Quit) down onto the foot of the window: its lowest ink stands as high as the
+// timer's baseline at least.
+TEST_F(FrameTest, TheSettingsListKeepsClearOfTheFootOfTheWindow) {
+  startGame();
+  app->gameState = Title;
+  app->keyCallback(window, GLFW_KEY_O, 0, GLFW_PRESS, 0);
+  ASSERT_TRUE(app->settingsOpenOnTitle);
+  const Image image = renderFrame();
+  // The middle third across, where the list's lines are centred.
+  int lowestInk = image.height;
+  for (int y = 0; y < image.height && lowestInk == image.height; ++y) {
+    for (int x = image.width / 3; x < 2 * image.width / 3; ++x) {
+      if (image.at(x, y)[0] > 128) {
+        lowestInk = y;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(lowestInk, static_cast<int>(TimerY)) << "the list's lowest ink " << lowestInk
+                                                  << " pixels above the foot";
+  EXPECT_LT(lowestInk, image.height / 10) << "the list reaches down towards the foot";
+}
+
 // Softer lightning on the frames of a race: through a pair of strikes, the frame's mean
 // brightness never rises by a tenth of full white above the calm frames, and the light rises
 // once a pair; without it the storm flashes as it always has. Either way the storm's light
