@@ -75,7 +75,7 @@ struct InView {
   const std::shared_ptr<Shape>* mesh;
 };
 
-// An obstacle's mesh and the stand-in that takes over from it further out.
+// A stand-in and the distance from the eye beyond which it is drawn.
 struct MeshFrom {
   const std::shared_ptr<Shape>& mesh;
   float fromDistance;
