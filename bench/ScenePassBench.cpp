@@ -344,20 +344,27 @@ int main(int argc, char** argv) {
   float sceneScale = 1.0f;
   PlayerSettings chosen;
   chosen.detail = DetailSetting::High;
+  // Another resource directory times the same passes with other shaders, in turns with these.
+  std::string resourceDir = "../resources";
   for (int i = 1; i < argc; ++i) {
     constexpr const char* ScaleFlag = "--scene-scale=";
     constexpr const char* DetailFlag = "--detail=";
     if (std::strncmp(argv[i], ScaleFlag, std::strlen(ScaleFlag)) == 0) {
       sceneScale = std::strtof(argv[i] + std::strlen(ScaleFlag), nullptr);
-    } else if (std::strncmp(argv[i], DetailFlag, std::strlen(DetailFlag)) == 0 &&
-               readSettingValue(*findSetting("detail"), argv[i] + std::strlen(DetailFlag),
-                                chosen)) {
-      std::fprintf(stderr, "%s: the detail is auto, low, medium or high\n", argv[i]);
+    } else if (std::strncmp(argv[i], DetailFlag, std::strlen(DetailFlag)) == 0) {
+      if (readSettingValue(*findSetting("detail"), argv[i] + std::strlen(DetailFlag), chosen)) {
+        std::fprintf(stderr, "%s: the detail is auto, low, medium or high\n", argv[i]);
+        return 2;
+      }
+    } else if (argv[i][0] != '-') {
+      resourceDir = argv[i];
+    } else {
+      std::fprintf(stderr, "%s: not an option of this benchmark\n", argv[i]);
       return 2;
     }
   }
   GameSession game;
-  if (!game.open("../resources", ScriptedSessionCourse, chosen.detail)) {
+  if (!game.open(resourceDir, ScriptedSessionCourse, chosen.detail)) {
     return 1;
   }
   glfwSwapInterval(0);
