@@ -48,6 +48,7 @@ constexpr const char* LighthouseVert = "/shaders/lh_vert.glsl";
 constexpr const char* LighthouseFrag = "/shaders/lh_frag.glsl";
 constexpr const char* WaveVert = "/shaders/wave_vert.glsl";
 constexpr const char* WaveFrag = "/shaders/wave_frag.glsl";
+constexpr const char* SeaShadowFrag = "/shaders/sea_shadow_frag.glsl";
 constexpr const char* ArrowVert = "/shaders/arrow_vert.glsl";
 constexpr const char* ArrowFrag = "/shaders/arrow_frag.glsl";
 constexpr const char* CubeVert = "/shaders/cube_vert.glsl";

@@ -9,8 +9,9 @@
 // At medium detail the foam's noise is read from a small baked texture and the moon's glitter is
 // left out. At low detail the sea reads no texture at all, for a software rasteriser pays more
 // for one read than for all the rest of a pixel: the vertices give the light, the sky and the
-// haze, the shadows are soft ellipses under the boat and the lighthouse, the foam's pattern is
-// made of a few triangle waves, and the chop, the glint and the bolt's mirror image go.
+// haze, the foam's pattern is made of a few triangle waves, and the chop, the glint and the
+// bolt's mirror image go. The low sea takes no shadows itself: the boat's and the lighthouse's
+// are small patches drawn over it (sea_shadow_frag.glsl), so only their pixels pay for them.
 uniform vec3 lightPos;
 uniform vec3 eyePos;
 uniform vec3 MatAmb;
@@ -27,8 +28,6 @@ uniform vec3 flashDir;
 #if DETAIL > 0
 uniform sampler2D depthTexture;
 in vec3 shadowCoord;
-#else
-in vec4 shadowBlobs;
 #endif
 #if DETAIL == 1
 // The foam's value noise baked into a tile of FoamTileCells lattice cells a side.
@@ -69,22 +68,16 @@ const vec3 ChopSlope = vec3(0.11, 0.08, 0.06);
 // A narrow highlight: pow(x, n) near x = 1, where it matters, as a single exponential.
 float sharpPeak(float x, float n) { return exp2(n * 1.442695 * (x - 1.0)); }
 
+#if DETAIL > 0
 // The light on the water in a caster's shadow, against 1 in the open.
 const float InShadow = 0.35;
 
-#if DETAIL > 0
 // 1 where the light reaches the water, lower where a caster stands between. Outside the light's
 // box the map's border reads as the far plane, so the sea there is lit; beyond the far plane
 // the depth is held just inside it, which nothing drawn can lie behind.
 float lightReaching() {
   float depth = min(shadowCoord.z, 1.0) - ShadowBias;
   return depth > texture(depthTexture, shadowCoord.xy).r ? InShadow : 1.0;
-}
-#else
-// The same from the two ellipses: full shadow in their cores, softening out to their edges.
-float lightReaching() {
-  float nearest = min(dot(shadowBlobs.xy, shadowBlobs.xy), dot(shadowBlobs.zw, shadowBlobs.zw));
-  return mix(InShadow, 1.0, smoothstep(0.45, 1.0, nearest));
 }
 #endif
 
@@ -145,11 +138,10 @@ float foam(float crest) {
 
 void main() {
 #if DETAIL == 0
-  float shade = lightReaching();
-  vec3 water = mix(bodyLight.rgb * shade, skyReflected.rgb, skyReflected.a);
+  vec3 water = mix(bodyLight.rgb, skyReflected.rgb, skyReflected.a);
   float foamCover = foam(foamShape.y) * foamShape.x;
   vec3 flashLight = FlashColour * flash;
-  water = mix(water, FoamColour * (0.7 + 0.5 * shade) + flashLight * 0.5, foamCover * 0.75);
+  water = mix(water, FoamColour * 1.2 + flashLight * 0.5, foamCover * 0.75);
   color = vec4(water * (1.0 - bodyLight.a) + fogHaze, 1.0);
 #else
   float fog = distanceTerms.x;

@@ -32,7 +32,9 @@ out vec3 worldNor;
 out vec3 shadowCoord;
 #else
 // The point's place in the frames of the boat's shadow (xy) and the lighthouse's (zw): inside
-// the unit disc is the shadow's core. Affine in the point, so exact when interpolated.
+// the unit disc is the shadow's core. Affine in the point, so exact when interpolated. The low
+// sea itself reads none of it; the shadow patches drawn over it (sea_shadow_frag.glsl) are
+// this same surface and read it.
 out vec4 shadowBlobs;
 uniform mat3x2 boatShadowFrame;
 uniform mat3x2 lighthouseShadowFrame;

@@ -21,6 +21,7 @@
 #include "render/Lightning.h"
 #include "render/Rain.h"
 #include "render/SceneScale.h"
+#include "render/SeaShadowPatch.h"
 #include "render/SeaTiles.h"
 #include "render/ShadowMap.h"
 #include "render/TextRenderer.h"
@@ -38,6 +39,9 @@ class WindowManager;
 constexpr GLuint ObjectStencilBit = 0x01;
 constexpr GLuint GhostStencilBit = 0x02;
 constexpr GLuint PlayerBoatStencilBit = 0x04;
+// Where a shadow patch has darkened the low sea, so that a second patch overlapping it leaves
+// the pixel alone.
+constexpr GLuint SeaShadowStencilBit = 0x08;
 
 // The passes a scene object is drawn in: into the shadow map, lit into the scene (marking the
 // stencil), and as an outline around what the lit pass marked.
@@ -97,10 +101,10 @@ class Renderer {
   // Builds the far, distant and horizon obstacles' coarse meshes; run by initGeom.
   void initFarShapes(const std::string& resourceDir);
 
-  // The shadow pass's draws; none at low detail, where the sea works its shadows out itself.
+  // The shadow pass's draws; none at low detail, where patches drawn over the sea shadow it.
   void drawShadowCasters(const Race& race);
   // The low sea's shadows of the boat and the lighthouse, for the race as it lies now.
-  void uploadSeaShadows(const Race& race) const;
+  void uploadSeaShadows(const Race& race);
   // The scene into the off-screen target, then the post-processing pass to the window (dimmed
   // behind the pause list). At low detail with the scene at the window's full size, the scene is
   // drawn straight into the window and the grade laid over it there; below that size the one
@@ -126,6 +130,8 @@ class Renderer {
                   std::shared_ptr<MatrixStack> Projection, const Race& race);
   void drawPostProcess(Program& program, GLuint texture, const glm::vec2& resolution, bool dimmed,
                        bool multiplying);
+  // The sea, and at low detail the boat's and the lighthouse's shadows over it, which darken
+  // neither each other twice nor anything the stencil marks as an object.
   void drawWater(std::shared_ptr<MatrixStack> Model);
   // The frame's camera, light, clock and swell, uploaded once to every program that draws the
   // scene; the light stands above the eye.
@@ -171,6 +177,9 @@ class Renderer {
   std::shared_ptr<Program> cubeShader;
   std::shared_ptr<Program> textShader;
   std::shared_ptr<Program> waveShader;
+  // The low sea's shadow patches: the sea's own vertex program with a fragment program that only
+  // darkens; null at the other levels.
+  std::shared_ptr<Program> seaShadowShader;
   std::shared_ptr<Program> lighthouseShader;
   std::shared_ptr<Program> postProcessShader;
   // The low grade laid over a scene drawn straight into the window, reading nothing; null at
@@ -214,6 +223,10 @@ class Renderer {
   SeaTiles seaTiles;
   bool seaCulling = true;
   float seaFineDistance = 150.0f;
+  // The boat's and the lighthouse's shadow frames on the low sea, this frame's.
+  SeaShadowPatch seaShadowPatch;
+  glm::mat3x2 boatShadowFrame{1.0f};
+  glm::mat3x2 lighthouseShadowFrame{1.0f};
 
   GLuint postFBO = 0;
   GLuint postRBO = 0;
@@ -251,7 +264,10 @@ class Renderer {
   std::string resourceDirectory;
 
  private:
-  // The rain's streaks, the sky's and the rocks' filters and the foam's texture for detailLevel.
+  // The low sea's shadow patches over the sea just drawn; nothing at the other levels.
+  void drawSeaShadows();
+  // The rain's streaks, the sky's and the rocks' filters, the foam's texture and the sea's
+  // shadow patch for detailLevel.
   void applyLevelResources();
   // The quad over every pixel of the bound target with the bound program, whatever the scene
   // left behind (the outline stencil, text blending, the Z key's wire frame); multiplying blends

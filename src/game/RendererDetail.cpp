@@ -1,5 +1,6 @@
 // What the detail level changes beyond the programs' own code: the shadow map's size, the
-// rain's streaks, the sky's and the rocks' filters and the sea's foam texture.
+// rain's streaks, the sky's and the rocks' filters, the sea's foam texture and the low sea's
+// shadow patch.
 #include "game/Renderer.h"
 #include "gl/Texture.h"
 #include "render/SeaFoam.h"
@@ -64,5 +65,8 @@ void Renderer::applyLevelResources() {
   }
   if (detailLevel == DetailLevel::Medium && foamNoiseTexture == 0) {
     foamNoiseTexture = makeFoamNoiseTexture();
+  }
+  if (detailLevel == DetailLevel::Low) {
+    seaShadowPatch.init();
   }
 }

@@ -192,15 +192,22 @@ void Renderer::uploadFrameUniforms(const glm::mat4& P, const glm::mat4& View,
     uploadMatrix(*outlineShader, "P", P);
     uploadMatrix(*outlineShader, "V", View);
   }
+  // The sea and its shadow patches ride the same swell, seen from the same eye.
+  for (const auto& sea : {waveShader, seaShadowShader}) {
+    if (!usable(sea)) {
+      continue;
+    }
+    sea->bind();
+    uploadMatrix(*sea, "P", P);
+    uploadMatrix(*sea, "V", View);
+    uploadVector(*sea, "eyePos", eye);
+    glUniform1f(sea->getUniform("time"), seconds);
+    glUniform1f(sea->getUniform("waveAmp"), swell::Amplitude);
+    glUniform1f(sea->getUniform("waveLen"), swell::WaveLength);
+  }
   if (usable(waveShader)) {
     waveShader->bind();
-    uploadMatrix(*waveShader, "P", P);
-    uploadMatrix(*waveShader, "V", View);
-    uploadVector(*waveShader, "eyePos", eye);
     uploadVector(*waveShader, "lightPos", lightPos);
-    glUniform1f(waveShader->getUniform("time"), seconds);
-    glUniform1f(waveShader->getUniform("waveAmp"), swell::Amplitude);
-    glUniform1f(waveShader->getUniform("waveLen"), swell::WaveLength);
   }
 }
 

@@ -73,10 +73,10 @@ void Renderer::drawShadowCasters(const Race& race) {
   shadowMap.endPass();
 }
 
-void Renderer::uploadSeaShadows(const Race& race) const {
+void Renderer::uploadSeaShadows(const Race& race) {
   // Only the boat and the lighthouse: they are what a player reads the sea's shading by, and
   // the obstacles stand in the sea's darkest, foggiest stretches.
-  if (detailLevel != DetailLevel::Low || !usable(waveShader)) {
+  if (!usable(seaShadowShader)) {
     return;
   }
   const glm::vec3 light = shadowLight(race.camera);
@@ -94,9 +94,49 @@ void Renderer::uploadSeaShadows(const Race& race) const {
   plinth.halfLength = PlinthRadius;
   plinth.halfWidth = PlinthRadius;
   plinth.height = PlinthHeight;
-  waveShader->bind();
-  uploadFrame(*waveShader, "boatShadowFrame", blobShadowFrame(hull, light));
-  uploadFrame(*waveShader, "lighthouseShadowFrame", blobShadowFrame(plinth, light));
+  boatShadowFrame = blobShadowFrame(hull, light);
+  lighthouseShadowFrame = blobShadowFrame(plinth, light);
+  // Each patch works out both shadows, so where the two overlap the first patch drawn darkens
+  // the pixel as much as the deeper of them and the second leaves it alone.
+  seaShadowShader->bind();
+  uploadFrame(*seaShadowShader, "boatShadowFrame", boatShadowFrame);
+  uploadFrame(*seaShadowShader, "lighthouseShadowFrame", lighthouseShadowFrame);
+}
+
+void Renderer::drawSeaShadows() {
+  if (!usable(seaShadowShader)) {
+    return;
+  }
+  // Over whatever the sea's surface shows, without the depth test: the patch is the same swell,
+  // cut into other triangles, and would flicker in and out of the water by a hair's depth.
+  // Objects standing in the water carry their stencil mark and keep their own colours.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_ZERO);
+  glStencilFunc(GL_EQUAL, 0, ObjectStencilBit | SeaShadowStencilBit);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+  glStencilMask(SeaShadowStencilBit);
+  seaShadowShader->bind();
+  for (const glm::mat3x2& frame : {boatShadowFrame, lighthouseShadowFrame}) {
+    const glm::mat4 patch = blobShadowPatch(frame);
+    // A patch wholly off screen costs its vertices only, but a far lighthouse's costs nothing.
+    const glm::vec3 centre(patch[3]);
+    const float radius = glm::length(glm::vec3(patch[0])) + glm::length(glm::vec3(patch[2]));
+    if (sphereOutsideView(centre, radius + swell::Amplitude)) {
+      continue;
+    }
+    glUniformMatrix4fv(seaShadowShader->getUniform("M"), 1, GL_FALSE, glm::value_ptr(patch));
+    seaShadowPatch.draw(*seaShadowShader);
+  }
+  seaShadowShader->unbind();
+  glStencilMask(0x00);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glStencilFunc(GL_ALWAYS, ObjectStencilBit, 0xFF);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
@@ -131,4 +171,5 @@ void Renderer::drawWater(std::shared_ptr<MatrixStack> Model) {
   Model->popMatrix();
   waveShader->unbind();
   shadowMap.unbindTexture();
+  drawSeaShadows();
 }

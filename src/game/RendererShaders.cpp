@@ -81,6 +81,15 @@ void Renderer::initShaders(const std::string& resourceDir) {
                              U("flash"), U("flashDir"), U("wind"), L("foamNoise"),
                              L("boatShadowFrame"), L("lighthouseShadowFrame")},
                             defines);
+  // The low sea's shadow patches ride the swell as the sea's own vertices do.
+  seaShadowShader =
+      detailLevel == DetailLevel::Low
+          ? buildProgram(resourceDir, files::WaveVert, files::SeaShadowFrag, true,
+                         {U("P"), U("V"), U("M"), U("time"), U("waveAmp"), U("waveLen"),
+                          U("eyePos"), A("vertPos"), A("vertNor"), U("boatShadowFrame"),
+                          U("lighthouseShadowFrame")},
+                         defines)
+          : nullptr;
   arrowShader = buildProgram(resourceDir, files::ArrowVert, files::ArrowFrag, true,
                              {U("P"), U("V"), U("M"), A("vertPos"), A("vertNor"), U("MatAmb"),
                               U("MatDif"), U("MatSpec"), U("shine")});

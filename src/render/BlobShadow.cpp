@@ -34,3 +34,14 @@ glm::mat3x2 blobShadowFrame(const ShadowBody& body, const glm::vec3& light) {
   return glm::mat3x2(glm::vec2(u.x / a, v.x / b), glm::vec2(u.y / a, v.y / b),
                      glm::vec2(-glm::dot(centre, u) / a, -glm::dot(centre, v) / b));
 }
+
+glm::mat4 blobShadowPatch(const glm::mat3x2& frame) {
+  // frame = (L | t) with L the linear part; a frame point p lies in the world at L^-1 (p - t).
+  const glm::mat2 toWorld = glm::inverse(glm::mat2(frame[0], frame[1]));
+  const glm::vec2 origin = -(toWorld * frame[2]);
+  glm::mat4 patch(1.0f);
+  patch[0] = glm::vec4(toWorld[0].x, 0.0f, toWorld[0].y, 0.0f);
+  patch[2] = glm::vec4(toWorld[1].x, 0.0f, toWorld[1].y, 0.0f);
+  patch[3] = glm::vec4(origin.x, 0.0f, origin.y, 1.0f);
+  return patch;
+}

@@ -1,10 +1,11 @@
 #pragma once
 
 // Soft shadows on the sea without a shadow map, for the lowest detail level: the shadow a
-// caster's body throws on the water from a point light, taken as an ellipse. The sea's shader
-// gets, for each caster, the map from a point's world x and z to the ellipse's own frame, in
-// which the shadow's core is the unit disc. The map is affine, so the sea's vertices work it out
-// and its pixels only interpolate it and take one dot product. Pure logic, without GL.
+// caster's body throws on the water from a point light, taken as an ellipse. Each shadow is a
+// small patch of sea drawn over the water, that darkens it: the patch's program gets the map from
+// a point's world x and z to the ellipse's own frame, in which the shadow's core is the unit
+// disc, and the patch is that frame's square around the disc, laid out in the world. Only the
+// patch's pixels pay for the shadow, not the whole sea's. Pure logic, without GL.
 
 #include <glm/glm.hpp>
 
@@ -24,3 +25,7 @@ struct ShadowBody {
 // footprint and the shadow of its top edge, which falls away from the light (no further than
 // a few heights, however low the light). A light at or below the top casts straight down.
 glm::mat3x2 blobShadowFrame(const ShadowBody& body, const glm::vec3& light);
+
+// The model matrix that lays the square from -1 to 1 in x and z onto the world's sea plane so
+// that it covers the whole ellipse of the frame: its inverse, as a 3D map that keeps y.
+glm::mat4 blobShadowPatch(const glm::mat3x2& frame);

@@ -65,4 +65,23 @@ TEST(BlobShadowTest, TurnsWithTheBody) {
   EXPECT_GT(reachOf(frame, 10.0f, 21.2f), 1.0f);
 }
 
+TEST(BlobShadowTest, ThePatchLaysItsSquareOverTheWholeEllipse) {
+  // A turned body, so the frame's axes are not the world's.
+  ShadowBody turned = hull();
+  turned.lengthAxis = glm::normalize(glm::vec2(0.6f, 0.8f));
+  const glm::mat3x2 frame = blobShadowFrame(turned, {0.0f, 3.0f, 10.0f});
+  const glm::mat4 patch = blobShadowPatch(frame);
+  // Each corner, edge middle and the centre of the square lands where the frame reads it back,
+  // at the height it had: the square's edges are the ellipse's bounding box in its own frame.
+  for (const glm::vec2 corner : {glm::vec2(-1.0f, -1.0f), glm::vec2(1.0f, -1.0f),
+                                 glm::vec2(1.0f, 1.0f), glm::vec2(-1.0f, 1.0f),
+                                 glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, 0.0f)}) {
+    const glm::vec4 world = patch * glm::vec4(corner.x, 0.25f, corner.y, 1.0f);
+    const glm::vec2 back = frame * glm::vec3(world.x, world.z, 1.0f);
+    EXPECT_NEAR(back.x, corner.x, 1e-4f);
+    EXPECT_NEAR(back.y, corner.y, 1e-4f);
+    EXPECT_FLOAT_EQ(world.y, 0.25f);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The drawn sea: it moves, takes shadows only under a caster, looks the same with its
 // tiles culled or coarsened far off, and is the same surface the boat rides on.
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -200,6 +201,69 @@ TEST_F(SeaTest, CoarseFarTilesLeaveTheNearSeaAsItWas) {
   EXPECT_EQ(nearDifferent, 0u);
   EXPECT_LT(static_cast<double>(farDifference) / static_cast<double>(farPixels), 1.0)
       << "mean difference per pixel over the far sea and the sky";
+}
+
+// The low sea, whose boat's and lighthouse's shadows are patches drawn over it.
+class LowSeaShadowTest : public SeaTest {
+ protected:
+  void SetUp() override {
+    SeaTest::SetUp();
+    app->renderer.applyDetailLevel(DetailLevel::Low);
+    ASSERT_TRUE(usable(app->renderer.seaShadowShader));
+  }
+
+  // The low sea with the boat and the lighthouse standing where given, over a stencil holding
+  // marks everywhere, as the objects' lit pass leaves it where they stand.
+  std::vector<unsigned char> drawWith(const glm::vec3& boat, const glm::vec3& lighthouse,
+                                      GLint marks = 0) {
+    app->race.boatPos = boat;
+    app->race.lighthousePos = lighthouse;
+    app->renderer.uploadSeaShadows(app->race);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(marks);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    // The sea itself marks nothing, as in a frame.
+    glStencilMask(0x00);
+    return drawSea(2.0f);
+  }
+
+  // Out of the view, behind the camera.
+  const glm::vec3 away{0.0f, 0.0f, -200.0f};
+};
+
+TEST_F(LowSeaShadowTest, ShadowsDarkenTheSeaOnceWhereTheyOverlap) {
+  const auto open = drawWith(away, away);
+  const auto boatShadow = drawWith(glm::vec3(0.0f), away);
+  const auto lighthouseShadow = drawWith(away, glm::vec3(0.0f));
+  const auto both = drawWith(glm::vec3(0.0f), glm::vec3(0.0f));
+
+  size_t darker = 0;
+  size_t brighter = 0;
+  size_t notTheDeeper = 0;
+  for (size_t i = 0; i < open.size(); i += 4) {
+    const int before = open[i] + open[i + 1] + open[i + 2];
+    const int after = boatShadow[i] + boatShadow[i + 1] + boatShadow[i + 2];
+    darker += after + 3 < before ? 1 : 0;
+    brighter += after > before ? 1 : 0;
+    // Where the two overlap the sea is as dark as under the deeper of them, not darkened twice.
+    for (size_t c = i; c < i + 3; ++c) {
+      const int deeper = std::min(boatShadow[c], lighthouseShadow[c]);
+      notTheDeeper += std::abs(both[c] - deeper) > 1 ? 1 : 0;
+    }
+  }
+  // The boat's shadow darkens a patch of sea; nowhere is the sea lit more for it.
+  EXPECT_GT(darker, 100u);
+  EXPECT_LT(darker, open.size() / 4 / 10);
+  EXPECT_EQ(brighter, 0u);
+  EXPECT_EQ(notTheDeeper, 0u);
+}
+
+TEST_F(LowSeaShadowTest, AShadowLeavesWhatTheStencilMarksAsAnObjectAlone) {
+  const auto open = drawWith(away, away, ObjectStencilBit);
+  const auto shadowed = drawWith(glm::vec3(0.0f), glm::vec3(0.0f), ObjectStencilBit);
+  EXPECT_EQ(open, shadowed);
 }
 
 // The sea's vertex stage, with its world positions and normals captured instead of drawn.

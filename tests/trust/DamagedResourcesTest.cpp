@@ -49,6 +49,7 @@ std::vector<std::string> everyResourceFile() {
         CubeModel, BoatModel, RockTexture, Font, IntroMusic, TitleMusic, RaceMusic, StormAmbience,
         LossSting, WinMusic, Thunder, shaders::SimpleVert, shaders::SimpleFrag,
         shaders::LighthouseVert, shaders::LighthouseFrag, shaders::WaveVert, shaders::WaveFrag,
+        shaders::SeaShadowFrag,
         shaders::ArrowVert, shaders::ArrowFrag, shaders::CubeVert, shaders::CubeFrag,
         shaders::TexVert, shaders::TexFrag, shaders::TextVert, shaders::TextFrag,
         shaders::PassthroughVert, shaders::PostProcessFrag,

@@ -1,0 +1,30 @@
+#pragma once
+
+// The square a shadow on the low sea is drawn on: a small grid of triangles from -1 to 1 in x
+// and z, which the sea's own vertex program lifts into the swell wherever a model matrix lays it
+// (blobShadowPatch in render/BlobShadow.h). Its points are a little over a unit apart under the
+// boat, closer than the sea's own, so the patch follows the swell's curve and never floats
+// above or sinks below the water it darkens by more than the sea's triangles themselves do.
+
+#include <glad/gl.h>
+
+class Program;
+
+class SeaShadowPatch {
+ public:
+  SeaShadowPatch() = default;
+  ~SeaShadowPatch();
+  SeaShadowPatch(const SeaShadowPatch&) = delete;
+  SeaShadowPatch& operator=(const SeaShadowPatch&) = delete;
+
+  // Uploads the grid once; needs a current GL context.
+  void init();
+  // Draws the grid with the bound program, whose "vertPos" takes the grid's points and whose
+  // "vertNor" is held straight up. Draws nothing before init.
+  void draw(const Program& program) const;
+
+ private:
+  GLuint VAO = 0;
+  GLuint VBO = 0;
+  GLsizei vertexCount = 0;
+};
