@@ -22,6 +22,24 @@
 
 namespace {
 
+// How many pixels a shadow made darker than the open sea, and how many lighter.
+struct ShadowEffect {
+  size_t darker = 0;
+  size_t brighter = 0;
+};
+
+ShadowEffect shadowEffect(const std::vector<unsigned char>& open,
+                          const std::vector<unsigned char>& shaded) {
+  ShadowEffect effect;
+  for (size_t i = 0; i < open.size(); i += 4) {
+    const int before = open[i] + open[i + 1] + open[i + 2];
+    const int after = shaded[i] + shaded[i + 1] + shaded[i + 2];
+    effect.darker += after + 3 < before ? 1 : 0;
+    effect.brighter += after > before ? 1 : 0;
+  }
+  return effect;
+}
+
 class SeaTest : public GameTest {
  protected:
   void SetUp() override {
@@ -85,18 +103,11 @@ TEST_F(SeaTest, ShadowsFallOnlyWhereACasterStands) {
   app->renderer.boatParts = boat;
   const auto shaded = drawSea(2.0f);
 
-  size_t darker = 0;
-  size_t brighter = 0;
-  for (size_t i = 0; i < open.size(); i += 4) {
-    const int before = open[i] + open[i + 1] + open[i + 2];
-    const int after = shaded[i] + shaded[i + 1] + shaded[i + 2];
-    darker += after + 3 < before ? 1 : 0;
-    brighter += after > before ? 1 : 0;
-  }
   // The boat's shadow darkens a patch of sea; nowhere is the sea lit more for it.
-  EXPECT_GT(darker, 100u);
-  EXPECT_LT(darker, open.size() / 4 / 10);
-  EXPECT_EQ(brighter, 0u);
+  const ShadowEffect effect = shadowEffect(open, shaded);
+  EXPECT_GT(effect.darker, 100u);
+  EXPECT_LT(effect.darker, open.size() / 4 / 10);
+  EXPECT_EQ(effect.brighter, 0u);
 }
 
 TEST_F(SeaTest, SeaOutsideTheLightsBoxIsLitWhateverTheMapHolds) {
@@ -239,24 +250,19 @@ TEST_F(LowSeaShadowTest, ShadowsDarkenTheSeaOnceWhereTheyOverlap) {
   const auto lighthouseShadow = drawWith(away, glm::vec3(0.0f));
   const auto both = drawWith(glm::vec3(0.0f), glm::vec3(0.0f));
 
-  size_t darker = 0;
-  size_t brighter = 0;
+  // The boat's shadow darkens a patch of sea; nowhere is the sea lit more for it.
+  const ShadowEffect effect = shadowEffect(open, boatShadow);
+  EXPECT_GT(effect.darker, 100u);
+  EXPECT_LT(effect.darker, open.size() / 4 / 10);
+  EXPECT_EQ(effect.brighter, 0u);
+  // Where the two overlap the sea is as dark as under the deeper of them, not darkened twice.
   size_t notTheDeeper = 0;
-  for (size_t i = 0; i < open.size(); i += 4) {
-    const int before = open[i] + open[i + 1] + open[i + 2];
-    const int after = boatShadow[i] + boatShadow[i + 1] + boatShadow[i + 2];
-    darker += after + 3 < before ? 1 : 0;
-    brighter += after > before ? 1 : 0;
-    // Where the two overlap the sea is as dark as under the deeper of them, not darkened twice.
-    for (size_t c = i; c < i + 3; ++c) {
-      const int deeper = std::min(boatShadow[c], lighthouseShadow[c]);
-      notTheDeeper += std::abs(both[c] - deeper) > 1 ? 1 : 0;
+  for (size_t i = 0; i < open.size(); ++i) {
+    if (i % 4 != 3) {
+      const int deeper = std::min(boatShadow[i], lighthouseShadow[i]);
+      notTheDeeper += std::abs(both[i] - deeper) > 1 ? 1 : 0;
     }
   }
-  // The boat's shadow darkens a patch of sea; nowhere is the sea lit more for it.
-  EXPECT_GT(darker, 100u);
-  EXPECT_LT(darker, open.size() / 4 / 10);
-  EXPECT_EQ(brighter, 0u);
   EXPECT_EQ(notTheDeeper, 0u);
 }
 
