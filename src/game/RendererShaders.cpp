@@ -81,12 +81,13 @@ void Renderer::initShaders(const std::string& resourceDir) {
                              U("flash"), U("flashDir"), U("wind"), L("foamNoise"),
                              L("boatShadowFrame"), L("lighthouseShadowFrame")},
                             defines);
-  // The low sea's shadow patches ride the swell as the sea's own vertices do.
+  // The low sea's shadow patches ride the swell as the sea's own vertices do; their darkening
+  // reads no normal, so the program has none to register.
   seaShadowShader =
       detailLevel == DetailLevel::Low
           ? buildProgram(resourceDir, files::WaveVert, files::SeaShadowFrag, true,
                          {U("P"), U("V"), U("M"), U("time"), U("waveAmp"), U("waveLen"),
-                          U("eyePos"), A("vertPos"), A("vertNor"), U("boatShadowFrame"),
+                          U("eyePos"), A("vertPos"), U("boatShadowFrame"),
                           U("lighthouseShadowFrame")},
                          defines)
           : nullptr;

@@ -57,10 +57,6 @@ void SeaShadowPatch::draw(const Program& program) const {
   glEnableVertexAttribArray(static_cast<GLuint>(position));
   glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3),
                         nullptr);
-  const GLint normal = program.getAttribute("vertNor");
-  if (normal >= 0) {
-    glVertexAttrib3f(static_cast<GLuint>(normal), 0.0f, 1.0f, 0.0f);
-  }
   glDrawArrays(GL_TRIANGLES, 0, vertexCount);
   glDisableVertexAttribArray(static_cast<GLuint>(position));
   glBindBuffer(GL_ARRAY_BUFFER, 0);

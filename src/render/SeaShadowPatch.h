@@ -19,8 +19,8 @@ class SeaShadowPatch {
 
   // Uploads the grid once; needs a current GL context.
   void init();
-  // Draws the grid with the bound program, whose "vertPos" takes the grid's points and whose
-  // "vertNor" is held straight up. Draws nothing before init.
+  // Draws the grid with the bound program, whose "vertPos" takes the grid's points. The grid
+  // has no normals: what is drawn on it must not need them. Draws nothing before init.
   void draw(const Program& program) const;
 
  private:
