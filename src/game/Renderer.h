@@ -223,7 +223,8 @@ class Renderer {
   SeaTiles seaTiles;
   bool seaCulling = true;
   float seaFineDistance = 150.0f;
-  // The boat's and the lighthouse's shadow frames on the low sea, this frame's.
+  // The low sea's shadow patch, and this frame's shadow frames of the boat and the lighthouse
+  // that lay it out.
   SeaShadowPatch seaShadowPatch;
   glm::mat3x2 boatShadowFrame{1.0f};
   glm::mat3x2 lighthouseShadowFrame{1.0f};

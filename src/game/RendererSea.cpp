@@ -120,7 +120,7 @@ void Renderer::drawSeaShadows() {
   seaShadowShader->bind();
   for (const glm::mat3x2& frame : {boatShadowFrame, lighthouseShadowFrame}) {
     const glm::mat4 patch = blobShadowPatch(frame);
-    // A patch wholly off screen costs its vertices only, but a far lighthouse's costs nothing.
+    // A patch out of view is not drawn at all, as the lighthouse's is not for most of a race.
     const glm::vec3 centre(patch[3]);
     const float radius = glm::length(glm::vec3(patch[0])) + glm::length(glm::vec3(patch[2]));
     if (sphereOutsideView(centre, radius + swell::Amplitude)) {

@@ -78,8 +78,7 @@ void Renderer::initShaders(const std::string& resourceDir) {
                             {U("P"), U("V"), U("M"), U("lightPos"), U("MatAmb"), U("MatDif"),
                              L("MatSpec"), L("shine"), U("time"), U("waveAmp"), U("waveLen"),
                              L("depthTexture"), L("LS"), U("eyePos"), A("vertPos"), A("vertNor"),
-                             U("flash"), U("flashDir"), U("wind"), L("foamNoise"),
-                             L("boatShadowFrame"), L("lighthouseShadowFrame")},
+                             U("flash"), U("flashDir"), U("wind"), L("foamNoise")},
                             defines);
   // The low sea's shadow patches ride the swell as the sea's own vertices do; their darkening
   // reads no normal, so the program has none to register.
