@@ -2,9 +2,10 @@
 
 // The square a shadow on the low sea is drawn on: a small grid of triangles from -1 to 1 in x
 // and z, which the sea's own vertex program lifts into the swell wherever a model matrix lays it
-// (blobShadowPatch in render/BlobShadow.h). Its points are a little over a unit apart under the
-// boat, closer than the sea's own, so the patch follows the swell's curve and never floats
-// above or sinks below the water it darkens by more than the sea's triangles themselves do.
+// (blobShadowPatch in render/BlobShadow.h). Its points are under a unit apart beneath the boat,
+// closer than the sea's own, so the patch bends with the swell and the shadow falls on the
+// screen where the water it darkens is drawn; it is drawn without the depth test, so its
+// triangles need not match the sea's.
 
 #include <glad/gl.h>
 
