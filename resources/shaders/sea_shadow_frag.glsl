@@ -4,7 +4,7 @@
 // vertices give the point's place in the two shadows' frames, whose cores are unit discs, and
 // the fog, which the shadow fades into as the sea itself does.
 in vec4 shadowBlobs;
-in vec4 bodyLight;
+in float seaFog;
 
 out vec4 color;
 
@@ -15,6 +15,5 @@ const float InShadow = 0.45;
 void main() {
   float nearest = min(dot(shadowBlobs.xy, shadowBlobs.xy), dot(shadowBlobs.zw, shadowBlobs.zw));
   float shade = mix(InShadow, 1.0, smoothstep(0.45, 1.0, nearest));
-  float fog = bodyLight.a;
-  color = vec4(vec3(mix(shade, 1.0, fog)), 1.0);
+  color = vec4(vec3(mix(shade, 1.0, seaFog)), 1.0);
 }

@@ -35,18 +35,17 @@ uniform sampler2D foamNoise;
 const float FoamTileCells = 32.0;
 #endif
 
+#if DETAIL > 0
 in vec3 worldPos;
 in vec3 worldNor;
 in vec2 foamCoord;
-#if DETAIL > 0
 in vec4 distanceTerms;
 in vec3 chopPhase;
 flat in mat3x2 chopDirections;
 #else
-in vec4 bodyLight;
-in vec4 skyReflected;
-in vec3 fogHaze;
-in vec2 foamShape;
+in vec3 seaColour;
+in vec3 foamLift;
+in vec3 foamPlace;
 #endif
 
 out vec4 color;
@@ -114,19 +113,19 @@ float valueNoise(vec2 p) {
 // Foam, 0..1, from one noise look-up stretched far along the wind: its rare high ridges are the
 // thin streaks the wind draws over the whole sea, and on the crests a lower threshold turns it
 // into broken white water.
-float foam(float crest) {
+float foam(vec2 place, float crest) {
 #if DETAIL == 2
-  float n = valueNoise(foamCoord);
+  float n = valueNoise(place);
 #elif DETAIL == 1
-  float n = texture(foamNoise, foamCoord * (1.0 / FoamTileCells)).r;
+  float n = texture(foamNoise, place * (1.0 / FoamTileCells)).r;
 #else
   // Thin ridges along the wind that wander a little: each has its own strength and breaks in
   // its own places, from two fractions of its number, so the highs stay rare and unordered.
-  float wander = foamCoord.y + 0.35 * abs(fract(foamCoord.x * 0.23) - 0.5);
+  float wander = place.y + 0.35 * abs(fract(place.x * 0.23) - 0.5);
   float ridge = floor(wander);
   vec2 own = fract(vec2(ridge * 0.618034, ridge * 0.381966 + 0.2));
   float across = 1.0 - 2.0 * abs(fract(wander) - 0.5);
-  float along = 1.0 - 2.0 * abs(fract(foamCoord.x * 1.3 + own.x * 5.0) - 0.5);
+  float along = 1.0 - 2.0 * abs(fract(place.x * 1.3 + own.x * 5.0) - 0.5);
   float ridges = across * (3.0 - 2.0 * across) * across * (0.25 + 0.75 * along);
   // Spread like the noise it stands for, about its middle: as much sea breaks on the crests.
   float n = 0.3 + 0.75 * ridges * (0.45 + 0.7 * own.y);
@@ -138,11 +137,7 @@ float foam(float crest) {
 
 void main() {
 #if DETAIL == 0
-  vec3 water = mix(bodyLight.rgb, skyReflected.rgb, skyReflected.a);
-  float foamCover = foam(foamShape.y) * foamShape.x;
-  vec3 flashLight = FlashColour * flash;
-  water = mix(water, FoamColour * 1.2 + flashLight * 0.5, foamCover * 0.75);
-  color = vec4(water * (1.0 - bodyLight.a) + fogHaze, 1.0);
+  color = vec4(seaColour + foam(foamPlace.xy, foamPlace.z) * foamLift, 1.0);
 #else
   float fog = distanceTerms.x;
   float detail = distanceTerms.y;
@@ -166,7 +161,7 @@ void main() {
   // small waves near the boat stand out from their backs.
   body += MoonGlow * max(dot(n, MoonDirection), 0.0);
   float crest = smoothstep(0.62, 0.95, height);
-  float foamCover = foam(crest) * detail;
+  float foamCover = foam(foamCoord, crest) * detail;
 
   // The flash: the sea lit from the bolt's side, and the bright sky mirrored in it.
   vec3 flashLight = FlashColour * flash;

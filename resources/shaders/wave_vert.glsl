@@ -44,20 +44,21 @@ uniform mat3x2 lighthouseShadowFrame;
 #if DETAIL > 0
 out vec4 distanceTerms;
 #endif
+#if DETAIL > 0
 // The foam noise's coordinates: stretched far along the wind, drifting with it.
 out vec2 foamCoord;
-#if DETAIL > 0
 // The phases of the three short chop trains, and the directions they run in.
 out vec3 chopPhase;
 flat out mat3x2 chopDirections;
 #else
-// The water's own light before shadow with the fog's share, the sky it reflects with how much
-// of it (the Fresnel factor), the haze as much as the fog shows, and the surface detail with the
-// crest's share. Every value interpolated costs each pixel, so they are packed.
-out vec4 bodyLight;
-out vec4 skyReflected;
-out vec3 fogHaze;
-out vec2 foamShape;
+// Every value interpolated costs each pixel, so the low sea's colour is finished here but for
+// its foam: the water's light and the sky it mirrors, seen through the fog and its haze; what
+// full foam would add to it, as much as the fog and the surface detail let foam show; and the
+// foam pattern's coordinates with the crest's share. The shadow patches fade with the fog.
+out vec3 seaColour;
+out vec3 foamLift;
+out vec3 foamPlace;
+out float seaFog;
 
 uniform vec3 MatAmb;
 uniform vec3 MatDif;
@@ -70,6 +71,7 @@ const vec3 DeepColour = vec3(0.005, 0.02, 0.03);
 const vec3 MoonDirection = vec3(-0.2873, 0.3283, 0.8994);
 const vec3 MoonGlow = vec3(0.03, 0.06, 0.08);
 const vec3 FlashColour = vec3(0.55, 0.6, 0.8);
+const vec3 FoamColour = vec3(0.36, 0.42, 0.46);
 #endif
 
 // The swell is defined with this rounded pi and on a 300-unit scale; the boat's sea height uses
@@ -132,6 +134,9 @@ void main() {
   vec2 along = dot(wind, wind) > 0.0 ? normalize(wind) : vec2(1.0, 0.0);
   vec2 across = vec2(-along.y, along.x);
   float drift = time * length(wind) * 0.15;
+#if DETAIL == 0
+  vec2 foamCoord;
+#endif
   foamCoord = vec2((dot(world.xz, along) - drift) * 0.12, dot(world.xz, across) * 0.9);
 #if DETAIL > 0
   chopDirections = mat3x2(ChopDirection1, ChopDirection2, ChopDirection3);
@@ -150,17 +155,21 @@ void main() {
   float boltSide2 = boltSide * boltSide;
   vec3 sky = mix(HorizonColour, ZenithColour, clamp(reflected.y * 1.5, 0.0, 1.0)) +
              flashLight * (0.2 + 1.0 * boltSide2 * boltSide2);
-  skyReflected = vec4(sky, 0.02 + 0.98 * grazing2 * grazing2 * grazing);
+  float fresnel = 0.02 + 0.98 * grazing2 * grazing2 * grazing;
   vec3 body = DeepColour + MatAmb * 0.3 +
               MatDif * 0.16 * max(dot(n, normalize(toLight)), 0.0) * distanceTerms.z;
   body *= 0.55 + 0.9 * distanceTerms.w;
-  bodyLight = vec4(body + MoonGlow * max(dot(n, MoonDirection), 0.0) +
-                       flashLight * (0.03 + 0.15 * max(dot(n, flashDir), 0.0)),
-                   distanceTerms.x);
+  body += MoonGlow * max(dot(n, MoonDirection), 0.0) +
+          flashLight * (0.03 + 0.15 * max(dot(n, flashDir), 0.0));
+  vec3 water = mix(body, sky, fresnel);
   float hazeTowardsBolt = max(dot(-eyeDirection, flashDir), 0.0);
-  fogHaze = distanceTerms.x *
-            (HorizonColour + flashLight * (0.15 + 0.7 * hazeTowardsBolt * hazeTowardsBolt));
-  foamShape = vec2(distanceTerms.y, smoothstep(0.62, 0.95, distanceTerms.w));
+  vec3 haze = HorizonColour + flashLight * (0.15 + 0.7 * hazeTowardsBolt * hazeTowardsBolt);
+  float clear = 1.0 - distanceTerms.x;
+  seaColour = water * clear + haze * distanceTerms.x;
+  // Full foam covers three quarters of the water with the foam's colour.
+  foamLift = (FoamColour * 1.2 + flashLight * 0.5 - water) * (0.75 * clear * distanceTerms.y);
+  foamPlace = vec3(foamCoord, smoothstep(0.62, 0.95, distanceTerms.w));
+  seaFog = distanceTerms.x;
 #endif
 
   gl_Position = P * V * world;

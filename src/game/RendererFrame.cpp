@@ -322,6 +322,10 @@ void Renderer::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& V
   cubeShader->bind();
   uploadMatrix(*cubeShader, "P", Projection->topMatrix());
   glDepthFunc(GL_LEQUAL);
+  // The sky lies on the far plane, the depth the target is cleared to, and marks nothing: it
+  // writes neither buffer, which spares the rasteriser a store for each of its pixels.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_STENCIL_TEST);
   glCullFace(GL_FRONT);
   uploadMatrix(*cubeShader, "V", View);
   uploadMatrix(*cubeShader, "M", Model->topMatrix());
@@ -337,6 +341,8 @@ void Renderer::drawSkybox(std::shared_ptr<MatrixStack> Model, const glm::mat4& V
   Model->popMatrix();
 
   glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_STENCIL_TEST);
   glCullFace(GL_BACK);
   cubeShader->unbind();
 }

@@ -107,16 +107,24 @@ void Renderer::drawBoat(const Race& race, std::shared_ptr<MatrixStack> Model, Pa
   if (boatParts.empty() || (!depth && !usable(prog))) {
     return;
   }
-  glDisable(GL_CULL_FACE);
   Model->pushMatrix();
   Model->multMatrix(boatModel(race));
-  if (depth && boatShadowShape) {
-    shadowMap.drawShape(Model->topMatrix(), boatShadowShape);
-  } else if (depth) {
-    for (const std::shared_ptr<Shape>& part : boatParts) {
-      shadowMap.drawShape(Model->topMatrix(), part);
+  if (depth) {
+    // The coarse stand-in folds the thin sails and wires into single sheets of either winding,
+    // so it casts from both sides.
+    glDisable(GL_CULL_FACE);
+    if (boatShadowShape) {
+      shadowMap.drawShape(Model->topMatrix(), boatShadowShape);
+    } else {
+      for (const std::shared_ptr<Shape>& part : boatParts) {
+        shadowMap.drawShape(Model->topMatrix(), part);
+      }
     }
+    glEnable(GL_CULL_FACE);
   } else {
+    // Every part is wound outwards and closed but where another covers its opening (the hull
+    // under the deck), so back faces are culled as on any mesh: drawn, they cost the lit pass and
+    // the rim a quarter of their time, and the wires' rims move by a pixel at most without them.
     prog->bind();
     if (!outline) {
       setMaterial(BoatMaterial, prog);
@@ -128,7 +136,6 @@ void Renderer::drawBoat(const Race& race, std::shared_ptr<MatrixStack> Model, Pa
     prog->unbind();
   }
   Model->popMatrix();
-  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::drawArrow(const Race& race, std::shared_ptr<MatrixStack> Model,
