@@ -119,9 +119,10 @@ float foam(vec2 place, float crest) {
 #elif DETAIL == 1
   float n = texture(foamNoise, place * (1.0 / FoamTileCells)).r;
 #else
-  // Thin ridges along the wind that wander a little: each has its own strength and breaks in
-  // its own places, from two fractions of its number, so the highs stay rare and unordered.
-  float wander = place.y + 0.35 * abs(fract(place.x * 0.23) - 0.5);
+  // Thin ridges along the wind that wander a little (the vertices have moved place.y across
+  // the wind): each has its own strength and breaks in its own places, from two fractions of
+  // its number, so the highs stay rare and unordered.
+  float wander = place.y;
   float ridge = floor(wander);
   vec2 own = fract(vec2(ridge * 0.618034, ridge * 0.381966 + 0.2));
   float across = 1.0 - 2.0 * abs(fract(wander) - 0.5);

@@ -54,7 +54,8 @@ flat out mat3x2 chopDirections;
 // Every value interpolated costs each pixel, so the low sea's colour is finished here but for
 // its foam: the water's light and the sky it mirrors, seen through the fog and its haze; what
 // full foam would add to it, as much as the fog and the surface detail let foam show; and the
-// foam pattern's coordinates with the crest's share. The shadow patches fade with the fog.
+// foam pattern's coordinates, its ridges' wander across the wind added, with the crest's share.
+// The shadow patches fade with the fog.
 out vec3 seaColour;
 out vec3 foamLift;
 out vec3 foamPlace;
@@ -168,7 +169,10 @@ void main() {
   seaColour = water * clear + haze * distanceTerms.x;
   // Full foam covers three quarters of the water with the foam's colour.
   foamLift = (FoamColour * 1.2 + flashLight * 0.5 - water) * (0.75 * clear * distanceTerms.y);
-  foamPlace = vec3(foamCoord, smoothstep(0.62, 0.95, distanceTerms.w));
+  // The ridges' slow wander across the wind is a triangle wave 36 units long, which the
+  // vertices, 4.7 units apart, follow but for rounding its turns.
+  foamPlace = vec3(foamCoord.x, foamCoord.y + 0.35 * abs(fract(foamCoord.x * 0.23) - 0.5),
+                   smoothstep(0.62, 0.95, distanceTerms.w));
   seaFog = distanceTerms.x;
 #endif
 
