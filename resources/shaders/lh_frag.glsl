@@ -1,16 +1,16 @@
 #version 330 core
 // The lighthouse: banded tower, lit like the other solids, with a lamp whose beam sweeps round.
-uniform vec3 lightPos;
+// A unit vector.
 uniform vec3 lightDirection;
-uniform mat4 V;
 uniform vec3 MatAmb;
 uniform vec3 MatDif;
 uniform vec3 MatSpec;
 uniform float shine;
 uniform float time;
 
-in vec3 worldPos;
 in vec3 worldNor;
+in vec3 toEyeLine;
+in vec3 toLightLine;
 in vec3 modelPos;
 
 out vec4 color;
@@ -28,10 +28,9 @@ const float TurnTime = 6.0;
 
 void main() {
   vec3 n = normalize(worldNor);
-  vec3 eye = -transpose(mat3(V)) * V[3].xyz;
-  vec3 toEye = normalize(eye - worldPos);
-  vec3 toLight = normalize(lightPos - worldPos);
-  vec3 toFill = normalize(-lightDirection);
+  vec3 toEye = normalize(toEyeLine);
+  vec3 toLight = normalize(toLightLine);
+  vec3 toFill = -lightDirection;
 
   vec3 diffuseColour = MatDif;
   float band = floor((modelPos.y - TowerBase) / BandHeight);
