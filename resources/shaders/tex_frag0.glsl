@@ -8,16 +8,15 @@
 in vec3 eyePos;
 in vec3 eyeNormal;
 in vec3 eyeLightPos;
-in vec3 eyeLightDir;
+flat in vec3 toSky;
+flat in vec3 toBolt;
 in vec2 texCoord;
 in float height;
 
 uniform sampler2D Texture0;
 uniform sampler2D texID;
-// The lightning's flash and the direction towards its bolt, in world space.
+// The lightning's flash.
 uniform float flash;
-uniform vec3 flashDir;
-uniform mat4 V;
 
 out vec4 color;
 
@@ -46,7 +45,6 @@ void main() {
 
   vec3 n = normalize(eyeNormal);
   vec3 toEye = normalize(-eyePos);
-  vec3 toSky = normalize(-eyeLightDir);
   float skyDiffuse = max(dot(n, toSky), 0.0);
 
   vec3 toLampUnscaled = eyeLightPos - eyePos;
@@ -72,7 +70,6 @@ void main() {
   vec3 lit = albedo * (StormAmbient * 3.0 + SkyGlow * skyDiffuse + LampColour * lampDiffuse) +
              wetness * (SkyGlow * skySheen + LampColour * lampSheen) + SkyGlow * rim;
   // The flash lights the stone from the bolt's side of the sky.
-  vec3 toBolt = mat3(V) * flashDir;
   lit += albedo * SkyGlow * flash * (0.3 + 1.2 * max(dot(n, toBolt), 0.0));
   color = vec4(lit, 1.0);
 }
