@@ -5,6 +5,7 @@ uniform mat4 P;
 uniform mat4 V;
 uniform mat4 M;
 uniform vec3 lightPos;
+uniform vec3 eyePos;
 
 in vec3 vertPos;
 in vec3 vertNor;
@@ -16,9 +17,7 @@ out vec3 modelPos;
 
 void main() {
   vec4 world = M * vec4(vertPos, 1.0);
-  // The eye sits at the view matrix's origin.
-  vec3 eye = -transpose(mat3(V)) * V[3].xyz;
-  toEyeLine = eye - world.xyz;
+  toEyeLine = eyePos - world.xyz;
   toLightLine = lightPos - world.xyz;
   worldNor = mat3(M) * vertNor;
   modelPos = vertPos;

@@ -10,6 +10,7 @@ uniform mat4 P;
 uniform mat4 V;
 uniform mat4 M;
 uniform vec3 lightPos;
+// A unit vector.
 uniform vec3 lightDirection;
 // The direction towards the lightning's bolt, in world space.
 uniform vec3 flashDir;
@@ -29,7 +30,7 @@ void main() {
   // Rocks are only turned and moved, so the model-view rotation carries normals unchanged.
   eyeNormal = mat3(V) * (mat3(M) * vertNor);
   eyeLightPos = (V * vec4(lightPos, 1.0)).xyz;
-  toSky = normalize(mat3(V) * -lightDirection);
+  toSky = mat3(V) * -lightDirection;
   toBolt = mat3(V) * flashDir;
   texCoord = vertTex;
   height = world.y;

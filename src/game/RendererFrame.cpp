@@ -183,6 +183,10 @@ void Renderer::uploadFrameUniforms(const glm::mat4& P, const glm::mat4& View,
     uploadMatrix(*lit, "V", View);
     uploadVector(*lit, "lightPos", lightPos);
     uploadVector(*lit, "lightDirection", LightDirection);
+    // The rocks are lit in the eye's own space, where the eye is the origin.
+    if (lit != texShader) {
+      uploadVector(*lit, "eyePos", eye);
+    }
     if (lit == lighthouseShader) {
       glUniform1f(lit->getUniform("time"), seconds);
     }

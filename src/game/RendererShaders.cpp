@@ -65,13 +65,14 @@ void Renderer::initShaders(const std::string& resourceDir) {
 
   simpleShader =
       buildProgram(resourceDir, files::SimpleVert, files::SimpleFrag, true,
-                   {U("P"), U("V"), U("M"), U("lightPos"), U("lightDirection"), A("vertPos"),
-                    A("vertNor"), U("MatAmb"), U("MatDif"), U("MatSpec"), U("shine"), U("flash"),
-                    U("flashDir")});
+                   {U("P"), U("V"), U("M"), U("lightPos"), U("eyePos"), U("lightDirection"),
+                    A("vertPos"), A("vertNor"), U("MatAmb"), U("MatDif"), U("MatSpec"), U("shine"),
+                    U("flash"), U("flashDir")});
   lighthouseShader =
       buildProgram(resourceDir, files::LighthouseVert, files::LighthouseFrag, true,
-                   {U("P"), U("V"), U("M"), U("lightPos"), U("lightDirection"), A("vertPos"),
-                    A("vertNor"), U("MatAmb"), U("MatDif"), U("MatSpec"), U("shine"), U("time")});
+                   {U("P"), U("V"), U("M"), U("lightPos"), U("eyePos"), U("lightDirection"),
+                    A("vertPos"), A("vertNor"), U("MatAmb"), U("MatDif"), U("MatSpec"), U("shine"),
+                    U("time")});
   resourceDirectory = resourceDir;
   const std::string defines = levelDefines(detailLevel);
   waveShader = buildProgram(resourceDir, files::WaveVert, files::WaveFrag, true,
